@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: hotel [options]\n"
+           "  --headless            run without a window (software rendering, no sound card)\n"
+           "  --fixed-dt SECONDS    fixed time step per frame (headless default 1/60)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S simulated seconds\n"
+           "  --data-dir DIR        folder for the save file and other player data\n"
+           "  --seed N              seed of the game's random numbers\n"
+           "  --scene INDEX         build index of the first scene (default 0)\n"
+           "  --help                this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
+                                              std::string& error) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view text;
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--fixed-dt") {
+            if (!value(text) || !ParseNumber(text, line.fixedDt) || line.fixedDt <= 0.0 ||
+                line.fixedDt > 1.0) {
+                if (error.empty()) error = "--fixed-dt takes seconds between 0 and 1";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            if (!value(text) || !ParseNumber(text, line.frames)) {
+                if (error.empty()) error = "--frames takes a whole number";
+                return std::nullopt;
+            }
+        } else if (arg == "--seconds") {
+            if (!value(text) || !ParseNumber(text, line.seconds) || line.seconds < 0.0) {
+                if (error.empty()) error = "--seconds takes a number of seconds";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(text) || text.empty()) {
+                if (error.empty()) error = "--data-dir takes a folder";
+                return std::nullopt;
+            }
+            line.dataDir = std::string(text);
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(text) || !ParseNumber(text, seed)) {
+                if (error.empty()) error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+            line.seed = seed;
+        } else if (arg == "--scene") {
+            if (!value(text) || !ParseNumber(text, line.scene) || line.scene < 0) {
+                if (error.empty()) error = "--scene takes a build index";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+    }
+    return line;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the `hotel` program was asked to do.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    double fixedDt = 0.0;           // seconds per frame; 0 in a window means real time
+    std::uint64_t frames = 0;       // 0: no limit
+    double seconds = 0.0;           // simulated seconds; 0: no limit
+    std::optional<std::string> dataDir;
+    std::optional<std::uint64_t> seed;
+    int scene = 0;
+
+    // Parses argv; on a mistake returns nullopt and puts the reason in `error`.
+    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,26 @@
+#include "engine/Core/Component.h"
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+
+namespace Engine {
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (Runtime* runtime = gameObject_ ? gameObject_->GetRuntime() : nullptr) {
+        runtime->RefreshComponent(*this);
+    }
+}
+
+void Component::VisitFields(FieldVisitor& visitor) { visitor("enabled", enabled_); }
+
+// The base versions tell the runtime the component has no per-frame work of that kind.
+void Component::Update(float) { noUpdate_ = true; }
+void Component::LateUpdate(float) { noLateUpdate_ = true; }
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace Engine {
+
+class Runtime;
+
+struct FrameLoopOptions {
+    // Seconds per frame for a repeatable run that never sleeps; 0 runs in real time, kept
+    // under the runtime's target frame rate.
+    double fixedStep = 0.0;
+    // Stop after this many frames (0: no limit).
+    std::uint64_t maxFrames = 0;
+    // Stop once the engine clock reaches this many seconds (0: no limit).
+    double maxSeconds = 0.0;
+};
+
+// Drives a runtime frame after frame.
+class FrameLoop {
+public:
+    explicit FrameLoop(Runtime& runtime) : runtime_(runtime) {}
+
+    // `beforeFrame` runs first in every frame (a window pumps its events there) and ends the
+    // loop by returning false. Returns the number of frames run.
+    std::uint64_t Run(const FrameLoopOptions& options,
+                      const std::function<bool()>& beforeFrame = {});
+
+    // Ends the loop after the current frame; callable from inside a frame.
+    void RequestStop() { stop_ = true; }
+
+private:
+    Runtime& runtime_;
+    bool stop_ = false;
+};
+
+}  // namespace Engine

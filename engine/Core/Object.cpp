@@ -1,0 +1,12 @@
+#include "engine/Core/Object.h"
+
+namespace Engine {
+
+Object::Object() : life_(std::make_shared<LifeBlock>()) { life_->target = this; }
+
+Object::~Object() {
+    life_->destroyed = true;
+    life_->target = nullptr;
+}
+
+}  // namespace Engine

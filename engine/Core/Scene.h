@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+
+namespace Engine {
+
+class Runtime;
+
+// A loaded scene: owns its root objects. Made and unloaded through the Runtime.
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    // Index in the build list, or -1 for a scene made at run time.
+    int BuildIndex() const { return buildIndex_; }
+    // Objects of a scene that is still being built are inactive until it is loaded.
+    bool IsLoaded() const { return loaded_; }
+
+    std::size_t RootCount() const { return roots_.size(); }
+    GameObject& Root(std::size_t index) const { return *roots_.at(index); }
+    GameObject* FindRoot(std::string_view name) const;
+
+    Runtime& GetRuntime() const { return runtime_; }
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+
+    Runtime& runtime_;
+    std::string name_;
+    int buildIndex_;
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Services/Log.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+// Writes every lifecycle callback into `calls` as "name.Callback".
+class Recorder : public Component {
+public:
+    std::string tag;
+    std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
+
+protected:
+    void Awake() override { Record("Awake", onAwake); }
+    void OnEnable() override { Record("OnEnable", onEnable); }
+    void Start() override { Record("Start", onStart); }
+    void Update(float) override { Record("Update", onUpdate); }
+    void OnDisable() override { Record("OnDisable", onDisable); }
+    void OnDestroy() override { Record("OnDestroy", onDestroy); }
+
+private:
+    void Record(const char* what, const std::function<void(Recorder&)>& hook) {
+        calls.push_back(Name(what));
+        if (hook) {
+            auto run = hook;  // the hook may replace itself
+            run(*this);
+        }
+    }
+    std::string Name(const char* what) const {
+        return (tag.empty() ? GetGameObject().Name() : tag) + "." + what;
+    }
+};
+
+// Recorder whose tag is known before Awake runs: set through the object name.
+Recorder& AddRecorder(GameObject& object) { return object.AddComponent<Recorder>(); }
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { calls.clear(); }
+    void TearDown() override { calls.clear(); }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+    Runtime runtime;
+};
+
+using Calls = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(RuntimeTest, LifecycleOfOneComponentInOrder) {
+    GameObject& a = runtime.CreateObject("a");
+    Recorder& recorder = AddRecorder(a);
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update"}));
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"a.Update"}));
+
+    Ref<Recorder> handle(&recorder);
+    runtime.Destroy(a);
+    EXPECT_TRUE(handle);  // still there until the end of the frame
+    EXPECT_TRUE(handle->IsBeingDestroyed());
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_THROW((void)handle->Enabled(), EmptyHandleError);
+}
+
+TEST_F(RuntimeTest, ActivationThroughTheHierarchy) {
+    GameObject& parent = runtime.CreateObject("parent");
+    GameObject& child = runtime.CreateObject("child", &parent);
+    GameObject& grandchild = runtime.CreateObject("grandchild", &child);
+    AddRecorder(parent);
+    AddRecorder(child);
+    AddRecorder(grandchild);
+    runtime.RunFrame(0.016);
+    Take();
+
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"grandchild.OnDisable", "child.OnDisable", "parent.OnDisable"}));
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+
+    // A child switched off on its own stays off when the parent comes back.
+    child.SetActive(false);
+    EXPECT_TRUE(Take().empty());
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"parent.OnEnable"}));
+    child.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"child.OnEnable", "grandchild.OnEnable"}));
+
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"parent.Update", "child.Update", "grandchild.Update"}));
+}
+
+TEST_F(RuntimeTest, ComponentSwitchedOffGetsNoFrameCallbacksAndStartsOnce) {
+    GameObject& a = runtime.CreateObject("a");
+    Recorder& recorder = AddRecorder(a);
+    recorder.SetEnabled(false);
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    EXPECT_FALSE(recorder.IsActiveAndEnabled());
+
+    runtime.RunFrame(0.016);
+    EXPECT_TRUE(Take().empty());  // neither Start nor Update while off
+
+    recorder.SetEnabled(true);
+    runtime.RunFrame(0.016);
+    recorder.SetEnabled(false);
+    recorder.SetEnabled(true);
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnEnable",
+                             "a.Update"}));
+}
+
+TEST_F(RuntimeTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
+    GameObject& a = runtime.CreateObject("a");
+    a.SetActive(false);
+    AddRecorder(a);
+    runtime.RunFrame(0.016);
+    EXPECT_TRUE(Take().empty());
+
+    a.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+
+    // Destroyed without ever waking: no callbacks at all.
+    GameObject& b = runtime.CreateObject("b");
+    b.SetActive(false);
+    AddRecorder(b);
+    runtime.Destroy(b);
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update"}));
+}
+
+TEST_F(RuntimeTest, ObjectsCreatedAndDestroyedDuringAFrame) {
+    GameObject& spawner = runtime.CreateObject("spawner");
+    GameObject& victim = runtime.CreateObject("victim");
+    AddRecorder(victim);
+    Recorder& spawn = AddRecorder(spawner);
+    runtime.RunFrame(0.016);
+    Take();
+
+    Ref<GameObject> victimHandle(&victim);
+    bool sawVictimDuringFrame = false;
+    spawn.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        AddRecorder(runtime.CreateObject("born"));
+        runtime.Destroy(*victimHandle);
+        sawVictimDuringFrame = victimHandle && victimHandle->IsBeingDestroyed();
+    };
+    // The spawner was made after the victim, so its Update runs second: the victim had its
+    // Update already; the newborn gets none in the frame it was made.
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"victim.Update", "spawner.Update", "born.Awake", "born.OnEnable",
+                             "victim.OnDisable", "victim.OnDestroy"}));
+    EXPECT_TRUE(sawVictimDuringFrame);
+    EXPECT_FALSE(victimHandle);
+
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"born.Start", "spawner.Update", "born.Update"}));
+}
+
+TEST_F(RuntimeTest, DestroyedBeforeItsUpdateIsNotUpdated) {
+    GameObject& killer = runtime.CreateObject("killer");
+    GameObject& victim = runtime.CreateObject("victim");
+    Recorder& k = AddRecorder(killer);
+    AddRecorder(victim);
+    runtime.RunFrame(0.016);
+    Take();
+    k.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        runtime.Destroy(victim);
+    };
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"killer.Update", "victim.OnDisable", "victim.OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, DestroyingATreeDisablesAndDestroysChildrenFirst) {
+    GameObject& root = runtime.CreateObject("root");
+    GameObject& child = runtime.CreateObject("child", &root);
+    AddRecorder(root);
+    AddRecorder(child);
+    Ref<GameObject> childHandle(&child);
+    Take();
+    runtime.Destroy(root);
+    EXPECT_TRUE(childHandle->IsBeingDestroyed());
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"child.OnDisable", "root.OnDisable", "child.OnDestroy",
+                             "root.OnDestroy"}));
+    EXPECT_FALSE(childHandle);
+}
+
+TEST_F(RuntimeTest, DestroyingOneComponentLeavesTheObject) {
+    GameObject& a = runtime.CreateObject("a");
+    Recorder& first = AddRecorder(a);
+    first.tag = "first";
+    Recorder& second = AddRecorder(a);
+    second.tag = "second";
+    Take();
+    runtime.Destroy(first);
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"second.Start", "second.Update", "first.OnDisable",
+                             "first.OnDestroy"}));
+    EXPECT_EQ(a.ComponentCount(), 1u);
+    EXPECT_EQ(a.GetComponent<Recorder>(), &second);
+}
+
+TEST_F(RuntimeTest, CallbacksMayChangeActivationWhileItPropagates) {
+    GameObject& parent = runtime.CreateObject("parent");
+    GameObject& child = runtime.CreateObject("child", &parent);
+    AddRecorder(child);
+    Recorder& p = AddRecorder(parent);
+    parent.SetActive(false);
+    Take();
+
+    // Re-activating the parent switches the child off from the parent's OnEnable, before the
+    // walk reaches it: the child must end up off and never see OnEnable.
+    p.onEnable = [&](Recorder&) { child.SetActive(false); };
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"parent.OnEnable"}));
+    EXPECT_FALSE(child.ActiveInHierarchy());
+
+    // A disable callback that turns its own object back on: the object ends up active.
+    p.onEnable = nullptr;
+    p.onDisable = [&](Recorder& self) {
+        self.onDisable = nullptr;
+        parent.SetActive(true);
+    };
+    parent.SetActive(false);
+    EXPECT_TRUE(parent.ActiveInHierarchy());
+    EXPECT_EQ(Take(), (Calls{"parent.OnDisable", "parent.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, ReparentingDuringAWalkIsDeferredUntilItEnds) {
+    GameObject& a = runtime.CreateObject("a");
+    GameObject& b = runtime.CreateObject("b");
+    GameObject& moved = runtime.CreateObject("moved", &a);
+    Recorder& ra = AddRecorder(a);
+    std::size_t childrenSeenInCallback = 99;
+    ra.onDisable = [&](Recorder&) {
+        moved.SetParent(&b);
+        childrenSeenInCallback = a.ChildCount();
+    };
+    a.SetActive(false);
+    EXPECT_EQ(childrenSeenInCallback, 1u);  // not yet moved inside the walk
+    EXPECT_EQ(moved.Parent(), &b);          // moved once the walk ended
+    EXPECT_TRUE(moved.ActiveInHierarchy());
+    EXPECT_EQ(a.ChildCount(), 0u);
+}
+
+TEST_F(RuntimeTest, ParentingUnderOwnDescendantIsRefused) {
+    LogCapture log;
+    GameObject& a = runtime.CreateObject("a");
+    GameObject& b = runtime.CreateObject("b", &a);
+    a.SetParent(&b);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "cannot move 'a' under 'b': it is that object or one of its ancestors"}));
+}
+
+TEST_F(RuntimeTest, ReparentingKeepsOrResetsWorldPlacement) {
+    GameObject& parent = runtime.CreateObject("parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    GameObject& kept = runtime.CreateObject("kept");
+    GameObject& reset = runtime.CreateObject("reset");
+    kept.GetTransform().SetPosition({1, 2, 3});
+    reset.GetTransform().SetPosition({1, 2, 3});
+    kept.SetParent(&parent, true);
+    reset.SetParent(&parent, false);
+    EXPECT_TRUE(ApproxEqual(kept.GetTransform().Position(), Vector3{1, 2, 3}));
+    EXPECT_TRUE(ApproxEqual(reset.GetTransform().Position(), Vector3{11, 2, 3}));
+    EXPECT_TRUE(ApproxEqual(reset.GetTransform().LocalPosition(), Vector3{1, 2, 3}));
+}
+
+namespace {
+
+class Base : public Component {};
+class Derived : public Base {};
+
+}  // namespace
+
+TEST_F(RuntimeTest, LookupFindsInactiveObjectsAndDerivedTypesInLoadOrder) {
+    Scene& first = runtime.CreateScene("first");
+    Scene& second = runtime.CreateScene("second");
+    GameObject& late = runtime.CreateObject("late", second);
+    Derived& inSecond = late.AddComponent<Derived>();
+    EXPECT_EQ(runtime.FindFirstObjectOfType<Base>(), &inSecond);
+
+    GameObject& hidden = runtime.CreateObject("hidden", first);
+    hidden.SetActive(false);
+    GameObject& nested = runtime.CreateObject("nested", &hidden);
+    Derived& inFirst = nested.AddComponent<Derived>();
+    EXPECT_EQ(runtime.FindFirstObjectOfType<Base>(), &inFirst);
+    EXPECT_EQ(runtime.FindFirstObjectOfType<Derived>(), &inFirst);
+    EXPECT_EQ(runtime.FindFirstObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(runtime.FindObjectsOfType<Base>().size(), 2u);
+    EXPECT_EQ(hidden.Find("nested"), &nested);
+    EXPECT_EQ(runtime.FindObject("nested"), &nested);
+    EXPECT_EQ(nested.GetComponent<Component>(), &inFirst);
+}
+
+TEST(TypeNames, AreNamespaceQualifiedAndDistinguishExactTypes) {
+    EXPECT_EQ(TypeName<Engine::GameObject>(), "Engine::GameObject");
+    EXPECT_EQ(TypeName<Derived>(), "(anonymous namespace)::Derived");
+    Derived derived;
+    const Component& asComponent = derived;
+    EXPECT_EQ(TypeOf(asComponent), TypeOf<Derived>());
+    EXPECT_NE(TypeOf(asComponent), TypeOf<Base>());
+}
+
+TEST_F(RuntimeTest, SceneObjectsWaitForTheirSceneToFinishLoading) {
+    Scene& scene = runtime.CreateScene("level", 3, false);
+    GameObject& a = runtime.CreateObject("a", scene);
+    AddRecorder(a);
+    runtime.RunFrame(0.016);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(runtime.FindScene(3), &scene);
+    runtime.FinishLoading(scene);
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+
+    Ref<GameObject> handle(&a);
+    runtime.UnloadScene(scene);
+    runtime.RunFrame(0.016);
+    // Marked for destruction at once, so it never starts.
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(runtime.FindScene(3), nullptr);
+}
+
+TEST(FrameClock, ClampsTheFrameTimeToAThirdOfASecond) {
+    Runtime runtime;
+    struct Case {
+        double elapsed;
+        float expected;
+    };
+    const Case cases[] = {{0.016, 0.016f}, {0.3, 0.3f}, {1.0 / 3.0, 1.0f / 3.0f},
+                          {0.5, 1.0f / 3.0f}, {30.0, 1.0f / 3.0f}, {-1.0, 0.0f}};
+    double total = 0.0;
+    for (const Case& c : cases) {
+        runtime.RunFrame(c.elapsed);
+        EXPECT_FLOAT_EQ(runtime.GetClock().DeltaTime(), c.expected) << c.elapsed;
+        total += c.expected;
+    }
+    EXPECT_NEAR(runtime.GetClock().Time(), total, 1e-6);
+    EXPECT_EQ(runtime.GetClock().FrameCount(), std::size(cases));
+}
+
+namespace {
+
+class PhaseProbe : public Component {
+protected:
+    void Update(float) override { calls.push_back("Update"); }
+    void LateUpdate(float) override { calls.push_back("LateUpdate"); }
+};
+
+}  // namespace
+
+TEST_F(RuntimeTest, OneFrameRunsItsStagesInOrder) {
+    runtime.CreateObject("probe").AddComponent<PhaseProbe>();
+    const std::pair<FramePhase, const char*> phases[] = {
+        {FramePhase::Render, "Render"}, {FramePhase::Late, "Late"},
+        {FramePhase::Animate, "Animate"}, {FramePhase::Tasks, "Tasks"},
+        {FramePhase::Update, "AfterUpdate"}, {FramePhase::Start, "AfterStart"},
+        {FramePhase::Input, "Input"}};
+    for (const auto& [phase, name] : phases) {
+        runtime.AddSystem(phase, [label = std::string(name)](float) { calls.push_back(label); });
+    }
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(Take(), (Calls{"Input", "AfterStart", "Update", "AfterUpdate", "Tasks", "Animate",
+                             "LateUpdate", "Late", "Render"}));
+}
+
+TEST_F(RuntimeTest, ASystemMayRemoveItselfWhileRunning) {
+    Runtime::SystemId id = 0;
+    int runs = 0;
+    id = runtime.AddSystem(FramePhase::Update, [&](float) {
+        ++runs;
+        runtime.RemoveSystem(id);
+    });
+    runtime.RunFrame(0.016);
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(runs, 1);
+}
