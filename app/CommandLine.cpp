@@ -48,35 +48,41 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, line.fixedDt) || line.fixedDt <= 0.0 ||
                 line.fixedDt > 1.0) {
-                if (error.empty()) error = "--fixed-dt takes seconds between 0 and 1";
+                if (error.empty())
+                    error = "--fixed-dt takes seconds between 0 and 1";
                 return std::nullopt;
             }
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, line.frames)) {
-                if (error.empty()) error = "--frames takes a whole number";
+                if (error.empty())
+                    error = "--frames takes a whole number";
                 return std::nullopt;
             }
         } else if (arg == "--seconds") {
             if (!value(text) || !ParseNumber(text, line.seconds) || line.seconds < 0.0) {
-                if (error.empty()) error = "--seconds takes a number of seconds";
+                if (error.empty())
+                    error = "--seconds takes a number of seconds";
                 return std::nullopt;
             }
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) {
-                if (error.empty()) error = "--data-dir takes a folder";
+                if (error.empty())
+                    error = "--data-dir takes a folder";
                 return std::nullopt;
             }
             line.dataDir = std::string(text);
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
             if (!value(text) || !ParseNumber(text, seed)) {
-                if (error.empty()) error = "--seed takes a whole number";
+                if (error.empty())
+                    error = "--seed takes a whole number";
                 return std::nullopt;
             }
             line.seed = seed;
         } else if (arg == "--scene") {
             if (!value(text) || !ParseNumber(text, line.scene) || line.scene < 0) {
-                if (error.empty()) error = "--scene takes a build index";
+                if (error.empty())
+                    error = "--scene takes a build index";
                 return std::nullopt;
             }
         } else {

@@ -8,9 +8,9 @@
 struct CommandLine {
     bool help = false;
     bool headless = false;
-    double fixedDt = 0.0;           // seconds per frame; 0 in a window means real time
-    std::uint64_t frames = 0;       // 0: no limit
-    double seconds = 0.0;           // simulated seconds; 0: no limit
+    double fixedDt = 0.0;      // seconds per frame; 0 in a window means real time
+    std::uint64_t frames = 0;  // 0: no limit
+    double seconds = 0.0;      // simulated seconds; 0: no limit
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     int scene = 0;

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -17,10 +19,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::VisitFields(FieldVisitor& visitor) { visitor("enabled", enabled_); }
+void Component::VisitFields(FieldVisitor& visitor) {
+    visitor("enabled", enabled_);
+}
 
 // The base versions tell the runtime the component has no per-frame work of that kind.
-void Component::Update(float) { noUpdate_ = true; }
-void Component::LateUpdate(float) { noLateUpdate_ = true; }
+void Component::Update(float) {
+    noUpdate_ = true;
+}
+void Component::LateUpdate(float) {
+    noLateUpdate_ = true;
+}
 
 }  // namespace Engine

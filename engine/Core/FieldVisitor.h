@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Core/AssetRef.h"
 #include "engine/Core/Object.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Math/Color.h"
@@ -26,7 +27,9 @@ struct EnumNames;
 class FieldVisitor;
 
 template <class T>
-concept FieldRecord = requires(T record, FieldVisitor& visitor) { record.Fields(visitor); };
+concept FieldRecord = requires(T record, FieldVisitor& visitor) {
+    record.Fields(visitor);
+};
 
 template <class T>
 struct IsFieldList : std::false_type {};
@@ -37,8 +40,8 @@ struct IsFieldList<std::vector<T, A>> : std::true_type {};
 //   void VisitFields(FieldVisitor& v) override { Base::VisitFields(v); v("speed", speed_); }
 // The same declaration loads scene files, copies templates and prints state. Field kinds:
 // bool, int, float, std::string, Vector2, Vector3, Color, Rect, enumerations with EnumNames,
-// Ref<T> to objects and components, records (structs with a Fields(FieldVisitor&) member) and
-// std::vector of any of these.
+// Ref<T> to objects and components, AssetRef to files under the assets folder, records (structs
+// with a Fields(FieldVisitor&) member) and std::vector of any of these.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -81,6 +84,7 @@ public:
     virtual void Visit(std::string_view name, Vector3& value) = 0;
     virtual void Visit(std::string_view name, Color& value) = 0;
     virtual void Visit(std::string_view name, Rect& value) = 0;
+    virtual void Visit(std::string_view name, AssetRef& value) = 0;
     virtual void VisitEnum(std::string_view name, int& value,
                            std::span<const std::string_view> names) = 0;
     // `accepts` tells whether an object may be stored in the reference; `target` names the

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name) { name_ = std::move(name); }
+GameObject::GameObject(std::string name) {
+    name_ = std::move(name);
+}
 
 // Components go first, so none outlives the object it reads through GetGameObject().
 GameObject::~GameObject() {
@@ -14,7 +16,9 @@ GameObject::~GameObject() {
     children_.clear();
 }
 
-Runtime* GameObject::GetRuntime() const { return scene_ ? &scene_->GetRuntime() : nullptr; }
+Runtime* GameObject::GetRuntime() const {
+    return scene_ ? &scene_->GetRuntime() : nullptr;
+}
 
 void GameObject::SetActive(bool active) {
     Runtime* runtime = GetRuntime();

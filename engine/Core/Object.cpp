@@ -2,7 +2,9 @@
 
 namespace Engine {
 
-Object::Object() : life_(std::make_shared<LifeBlock>()) { life_->target = this; }
+Object::Object() : life_(std::make_shared<LifeBlock>()) {
+    life_->target = this;
+}
 
 Object::~Object() {
     life_->destroyed = true;

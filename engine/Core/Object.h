@@ -67,8 +67,7 @@ public:
 
 protected:
     RefBase() = default;
-    explicit RefBase(Object* target)
-        : object_(target), life_(target ? target->Life() : nullptr) {}
+    explicit RefBase(Object* target) : object_(target), life_(target ? target->Life() : nullptr) {}
     void SetObject(Object* target) {
         object_ = target;
         life_ = target ? target->Life() : nullptr;
@@ -89,8 +88,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : RefBase(AsObject(target)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(GetObject()); }
 

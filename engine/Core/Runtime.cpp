@@ -59,7 +59,9 @@ Runtime& Runtime::Current() {
     return *current;
 }
 
-bool Runtime::HasCurrent() { return current != nullptr; }
+bool Runtime::HasCurrent() {
+    return current != nullptr;
+}
 
 // --- Frame loop ---------------------------------------------------------------------------
 
@@ -256,7 +258,9 @@ void Runtime::Delist(Component& component) {
     }
 }
 
-void Runtime::Defer(std::function<void()> change) { deferred_.push_back(std::move(change)); }
+void Runtime::Defer(std::function<void()> change) {
+    deferred_.push_back(std::move(change));
+}
 
 void Runtime::LeaveWalk() {
     if (--walkDepth_ > 0) {
@@ -314,7 +318,9 @@ Scene* Runtime::FindScene(int buildIndex) const {
     return nullptr;
 }
 
-void Runtime::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+void Runtime::SetActiveScene(Scene& scene) {
+    activeScene_ = &scene;
+}
 
 // --- Objects --------------------------------------------------------------------------------
 

@@ -168,8 +168,12 @@ private:
 };
 
 // Shorthands for game code: the current runtime's operations.
-inline void Destroy(GameObject& object) { Runtime::Current().Destroy(object); }
-inline void Destroy(Component& component) { Runtime::Current().Destroy(component); }
+inline void Destroy(GameObject& object) {
+    Runtime::Current().Destroy(object);
+}
+inline void Destroy(Component& component) {
+    Runtime::Current().Destroy(component);
+}
 template <class T>
 T* FindFirstObjectOfType() {
     return Runtime::Current().FindFirstObjectOfType<T>();

@@ -23,7 +23,7 @@ struct RefValue {
 };
 
 using Entry = std::variant<bool*, int*, float*, std::string*, Vector2*, Vector3*, Color*, Rect*,
-                           EnumValue, RefValue, ListMark, RecordMark>;
+                           AssetRef*, EnumValue, RefValue, ListMark, RecordMark>;
 
 // Reads the original's fields in declaration order.
 class Collector final : public FieldVisitor {
@@ -38,6 +38,7 @@ public:
     void Visit(std::string_view, Vector3& v) override { entries.emplace_back(&v); }
     void Visit(std::string_view, Color& v) override { entries.emplace_back(&v); }
     void Visit(std::string_view, Rect& v) override { entries.emplace_back(&v); }
+    void Visit(std::string_view, AssetRef& v) override { entries.emplace_back(&v); }
     void VisitEnum(std::string_view, int& v, std::span<const std::string_view>) override {
         entries.emplace_back(EnumValue{v});
     }
@@ -69,11 +70,11 @@ public:
     void Visit(std::string_view, Vector3& v) override { v = *Next<Vector3*>(); }
     void Visit(std::string_view, Color& v) override { v = *Next<Color*>(); }
     void Visit(std::string_view, Rect& v) override { v = *Next<Rect*>(); }
+    void Visit(std::string_view, AssetRef& v) override { v = *Next<AssetRef*>(); }
     void VisitEnum(std::string_view, int& v, std::span<const std::string_view>) override {
         v = Next<EnumValue>().value;
     }
-    void VisitRef(std::string_view, RefBase& ref, bool (*accepts)(const Object*),
-                  Type) override {
+    void VisitRef(std::string_view, RefBase& ref, bool (*accepts)(const Object*), Type) override {
         Object* target = Next<RefValue>().target;
         auto copy = copies_.find(target);
         if (copy != copies_.end()) {

@@ -40,7 +40,9 @@ private:
 };
 
 // Recorder whose tag is known before Awake runs: set through the object name.
-Recorder& AddRecorder(GameObject& object) { return object.AddComponent<Recorder>(); }
+Recorder& AddRecorder(GameObject& object) {
+    return object.AddComponent<Recorder>();
+}
 
 class RuntimeTest : public ::testing::Test {
 protected:
@@ -197,8 +199,8 @@ TEST_F(RuntimeTest, DestroyingATreeDisablesAndDestroysChildrenFirst) {
     runtime.Destroy(root);
     EXPECT_TRUE(childHandle->IsBeingDestroyed());
     runtime.RunFrame(0.016);
-    EXPECT_EQ(Take(), (Calls{"child.OnDisable", "root.OnDisable", "child.OnDestroy",
-                             "root.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"child.OnDisable", "root.OnDisable", "child.OnDestroy", "root.OnDestroy"}));
     EXPECT_FALSE(childHandle);
 }
 
@@ -211,8 +213,8 @@ TEST_F(RuntimeTest, DestroyingOneComponentLeavesTheObject) {
     Take();
     runtime.Destroy(first);
     runtime.RunFrame(0.016);
-    EXPECT_EQ(Take(), (Calls{"second.Start", "second.Update", "first.OnDisable",
-                             "first.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"second.Start", "second.Update", "first.OnDisable", "first.OnDestroy"}));
     EXPECT_EQ(a.ComponentCount(), 1u);
     EXPECT_EQ(a.GetComponent<Recorder>(), &second);
 }
@@ -347,7 +349,7 @@ TEST(FrameClock, ClampsTheFrameTimeToAThirdOfASecond) {
         double elapsed;
         float expected;
     };
-    const Case cases[] = {{0.016, 0.016f}, {0.3, 0.3f}, {1.0 / 3.0, 1.0f / 3.0f},
+    const Case cases[] = {{0.016, 0.016f},    {0.3, 0.3f},         {1.0 / 3.0, 1.0f / 3.0f},
                           {0.5, 1.0f / 3.0f}, {30.0, 1.0f / 3.0f}, {-1.0, 0.0f}};
     double total = 0.0;
     for (const Case& c : cases) {
@@ -372,8 +374,8 @@ protected:
 TEST_F(RuntimeTest, OneFrameRunsItsStagesInOrder) {
     runtime.CreateObject("probe").AddComponent<PhaseProbe>();
     const std::pair<FramePhase, const char*> phases[] = {
-        {FramePhase::Render, "Render"}, {FramePhase::Late, "Late"},
-        {FramePhase::Animate, "Animate"}, {FramePhase::Tasks, "Tasks"},
+        {FramePhase::Render, "Render"},      {FramePhase::Late, "Late"},
+        {FramePhase::Animate, "Animate"},    {FramePhase::Tasks, "Tasks"},
         {FramePhase::Update, "AfterUpdate"}, {FramePhase::Start, "AfterStart"},
         {FramePhase::Input, "Input"}};
     for (const auto& [phase, name] : phases) {
