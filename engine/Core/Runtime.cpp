@@ -32,7 +32,9 @@ void SetSceneRecursive(GameObject& object, Scene* scene, auto& setter) {
 
 }  // namespace
 
-Runtime::Runtime() : tasks_(std::make_unique<TaskScheduler>()) {
+Runtime::Runtime()
+    : tasks_(std::make_unique<TaskScheduler>()),
+      taskScope_(std::make_unique<TaskScheduler::Scope>(*tasks_)) {
     previous_ = current;
     current = this;
 }
@@ -48,6 +50,7 @@ Runtime::~Runtime() {
     walkDepth_ = 0;
     deferred_.clear();
     scenes_.clear();
+    taskScope_.reset();
     tasks_.reset();
     current = previous_;
 }
@@ -66,7 +69,6 @@ bool Runtime::HasCurrent() {
 // --- Frame loop ---------------------------------------------------------------------------
 
 void Runtime::RunFrame(double elapsedSeconds) {
-    TaskScheduler::Scope scheduler(*tasks_);
     clock_.Advance(elapsedSeconds);
     const float dt = clock_.DeltaTime();
     RunSystems(FramePhase::Input, dt);

@@ -13,10 +13,9 @@
 #include "engine/Core/Scene.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Tasks/TaskScheduler.h"
 
 namespace Engine {
-
-class TaskScheduler;
 
 // The stages of one frame, in order. Engine systems (input, tweens, skeletons, rendering)
 // hook into their stage; components get Start, Update and LateUpdate.
@@ -152,6 +151,7 @@ private:
 
     Clock clock_;
     std::unique_ptr<TaskScheduler> tasks_;
+    std::unique_ptr<TaskScheduler::Scope> taskScope_;  // current while this runtime lives
     int targetFrameRate_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

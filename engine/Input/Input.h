@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Input/Touch.h"
+#include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
+
+namespace Engine {
+
+// Touches and the primary pointer of the current frame.
+//
+// The program makes one Input per runtime; game code reads the current one (the one made last
+// that still lives) through the static accessors, which report nothing when none exists.
+// Sources (SdlInputSource, InputScriptPlayer, tests) queue raw events between frames with the
+// Finger*/Pointer*/Scroll calls; once per frame, in FramePhase::Input, the feeder runs and then
+// the queue becomes this frame's state. Main thread only. Destroy it before its runtime.
+//
+// Every phase of a touch is seen for at least one frame: when one frame's queue holds both the
+// down and the up of a finger (a quick tap), the up and everything after it for that finger
+// wait for the next frame, giving a Began frame and then an Ended frame.
+//
+// The primary pointer (mouse button 0) follows the touch that began while no other touch
+// owned it: the mouse when it is pressed, otherwise the first finger. It is pressed from that
+// touch's Began frame through its Ended frame (released in that frame); a second finger never
+// takes it over. Other mouse buttons are not reported.
+class Input {
+public:
+    explicit Input(Runtime& runtime);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The current instance, or nullptr.
+    static Input* Current();
+
+    // --- Game code: this frame's state ----------------------------------------------------
+    // Touches in order of touch-down. GetTouch throws std::out_of_range past TouchCount().
+    static std::size_t TouchCount();
+    static Touch GetTouch(std::size_t index);
+
+    // Button 0 is the primary pointer; any other button reads as released.
+    static bool GetMouseButtonDown(int button);  // pressed in this frame
+    static bool GetMouseButton(int button);      // held in this frame (also the Down frame)
+    static bool GetMouseButtonUp(int button);    // released in this frame
+    // The primary pointer in screen pixels (bottom-left origin), z = 0. Between presses it is
+    // where the mouse hovers, or where the last press ended; (0, 0, 0) before any event.
+    static Vector3 MousePosition();
+    // Wheel movement of this frame in notches: y > 0 away from the user (zoom in), x > 0 right.
+    static Vector2 MouseScrollDelta();
+
+    // Whether the primary pointer is over an interactive UI element, as the installed hit test
+    // answers; false without one.
+    static bool IsPointerOverUI();
+
+    // Makes everything read as released from now through the end of the next frame (for a
+    // panel that opens): no touch, no held button, no scroll. Events queued meanwhile wait
+    // for the frame after. A finger or the mouse button still down at the call is ignored until
+    // it is lifted: its moves and its up are dropped, so it never reports Moved or Ended and
+    // never presses the pointer again; the next press starts afresh with Began.
+    static void ResetInputAxes();
+
+    // --- Program: wiring ------------------------------------------------------------------
+    // Screen size in pixels; sources scale normalised coordinates and flip y with it.
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+
+    // `hitTest(position)`: is this screen point (bottom-left origin) over an interactive UI
+    // element? Empty removes it.
+    void SetUiHitTest(std::function<bool(Vector2)> hitTest) { uiHitTest_ = std::move(hitTest); }
+
+    // Runs at the start of every frame update with the engine clock's Time() [s], before the
+    // queue is read, so that it can queue this frame's events. One at a time; empty removes it.
+    void SetFeeder(std::function<void(double)> feeder) { feeder_ = std::move(feeder); }
+
+    // --- Sources: raw events, in the order they happened ---------------------------------
+    // `finger` is the source's own id of a finger, unique among the fingers down at once;
+    // positions are screen pixels, bottom-left origin. A down for a finger already down counts
+    // as a move; a move or an up for a finger that is not down is dropped.
+    void FingerDown(std::int64_t finger, Vector2 position);
+    void FingerMove(std::int64_t finger, Vector2 position);
+    void FingerUp(std::int64_t finger, Vector2 position);
+    void FingerCancel(std::int64_t finger, Vector2 position);
+    // The mouse's left button and its motion; while the button is held the mouse is a touch.
+    void PointerDown(Vector2 position);
+    void PointerMove(Vector2 position);
+    void PointerUp(Vector2 position);
+    void Scroll(Vector2 delta);
+
+private:
+    enum class EventKind { Down, Move, Up, Cancel, Scroll };
+    // Identifies a finger of a source, or the mouse.
+    struct Key {
+        bool mouse = false;
+        std::int64_t finger = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Event {
+        EventKind kind;
+        Key key;
+        Vector2 value;  // position, or the scroll delta
+    };
+    struct Slot {
+        Key key;
+        Touch touch;
+        bool pointer = false;  // this touch presses the primary pointer
+    };
+    enum class Outcome { Applied, Dropped, Deferred };
+
+    void Update(double clockTime);
+    Outcome Apply(const Event& event);
+    Slot* Find(Key key);
+    bool TakeIgnored(Key key);
+    int FreeFingerId() const;
+    const Slot* PointerSlot() const;
+    void Reset();
+
+    Runtime& runtime_;
+    Runtime::SystemId system_ = 0;
+    Input* previous_ = nullptr;
+
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    std::function<bool(Vector2)> uiHitTest_;
+    std::function<void(double)> feeder_;
+
+    std::vector<Event> queue_;
+    std::vector<Slot> slots_;   // in order of touch-down
+    std::vector<Key> ignored_;  // held through a reset; dropped until lifted
+    Vector2 pointerPosition_;
+    Vector2 scroll_;
+    bool suppressNextFrame_ = false;
+};
+
+}  // namespace Engine
