@@ -1,0 +1,216 @@
+#include "engine/Render/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/Render/Screen.h"
+#include "engine/Services/Log.h"
+
+namespace Engine {
+
+namespace {
+Display* currentDisplay = nullptr;
+
+std::runtime_error SdlFailure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+}  // namespace
+
+struct Display::Impl {
+    bool headless = false;
+    bool videoStarted = false;
+    bool ttfStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* renderer = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<std::filesystem::path> pendingScreenshots;
+    Display* previous = nullptr;
+
+    void Release() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        if (ttfStarted) {
+            TTF_Quit();
+            ttfStarted = false;
+        }
+        if (videoStarted) {
+            IMG_Quit();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoStarted = false;
+        }
+    }
+
+    void RefreshSize() {
+        int w = width;
+        int h = height;
+        if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
+            width = w;
+            height = h;
+        }
+        Screen::SetSize(width, height);
+    }
+};
+
+Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()) {
+    Impl& d = *impl_;
+    d.headless = options.headless;
+    d.width = options.width > 0 ? options.width : 540;
+    d.height = options.height > 0 ? options.height : 960;
+    if (d.headless) {
+        // Before SDL starts: no display server and no sound card are needed from here on.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    try {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw SdlFailure("SDL video could not start");
+        }
+        d.videoStarted = true;
+        IMG_Init(IMG_INIT_PNG);
+        if (TTF_Init() != 0) {
+            throw SdlFailure("SDL_ttf could not start");
+        }
+        d.ttfStarted = true;
+        if (d.headless) {
+            d.surface =
+                SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!d.surface) {
+                throw SdlFailure("the offscreen surface could not be made");
+            }
+            d.renderer = SDL_CreateSoftwareRenderer(d.surface);
+        } else {
+            SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+            d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, d.width, d.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!d.window) {
+                throw SdlFailure("the window could not be made");
+            }
+            d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
+            if (!d.renderer) {
+                Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                             "); drawing in software");
+                d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+        if (!d.renderer) {
+            throw SdlFailure("the renderer could not be made");
+        }
+    } catch (...) {
+        d.Release();
+        throw;
+    }
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+    d.RefreshSize();
+    d.previous = currentDisplay;
+    currentDisplay = this;
+}
+
+Display::~Display() {
+    if (currentDisplay == this) {
+        currentDisplay = impl_->previous;
+    }
+    impl_->Release();
+}
+
+Display* Display::Current() {
+    return currentDisplay;
+}
+
+bool Display::IsHeadless() const {
+    return impl_->headless;
+}
+
+int Display::Width() const {
+    return impl_->width;
+}
+
+int Display::Height() const {
+    return impl_->height;
+}
+
+bool Display::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        return true;
+    }
+    if (event.type == SDL_WINDOWEVENT && impl_->window &&
+        event.window.windowID == SDL_GetWindowID(impl_->window)) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                impl_->RefreshSize();
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool Display::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        keepRunning = !HandleEvent(event) && keepRunning;
+        if (forward) {
+            forward(event);
+        }
+    }
+    return keepRunning;
+}
+
+PixelImage Display::Capture() const {
+    const Impl& d = *impl_;
+    PixelImage image;
+    image.width = d.width;
+    image.height = d.height;
+    image.pixels.resize(static_cast<std::size_t>(d.width) * d.height);
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(),
+                             d.width * 4) != 0) {
+        Log::Error(std::string("the picture could not be read back: ") + SDL_GetError());
+        image.pixels.assign(image.pixels.size(), 0);
+    }
+    return image;
+}
+
+bool Display::SaveScreenshot(const std::filesystem::path& path) const {
+    return Capture().SavePng(path);
+}
+
+void Display::RequestScreenshot(std::filesystem::path path) {
+    impl_->pendingScreenshots.push_back(std::move(path));
+}
+
+void Display::Present() {
+    std::vector<std::filesystem::path> pending;
+    pending.swap(impl_->pendingScreenshots);
+    for (const auto& path : pending) {
+        SaveScreenshot(path);
+    }
+    SDL_RenderPresent(impl_->renderer);
+}
+
+SDL_Renderer* Display::NativeRenderer() const {
+    return impl_->renderer;
+}
+
+}  // namespace Engine

@@ -1,0 +1,395 @@
+#include "engine/Render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Canvas.h"
+#include "engine/Render/CanvasGroup.h"
+#include "engine/Render/CanvasImage.h"
+#include "engine/Render/CanvasRect.h"
+#include "engine/Render/CanvasText.h"
+#include "engine/Render/Display.h"
+#include "engine/Render/ImageCache.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/Render/TextRasterizer.h"
+
+namespace Engine {
+
+namespace {
+
+SDL_Color ToSdl(const Color& color, float alphaFactor = 1.0f) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a * alphaFactor)};
+}
+
+// The main camera's mapping from world space to SDL's pixels (top-left origin), computed once
+// per frame; the same formula as Camera::WorldToScreenPoint with y turned over.
+struct View {
+    Vector3 position;
+    Vector3 forward;
+    Quaternion inverse;
+    float halfWidth = 1.0f;
+    float halfHeight = 1.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+    float nearPlane = 0.0f;
+    float farPlane = 0.0f;
+
+    explicit View(const Camera& camera) {
+        const Transform& t = camera.GetTransform();
+        position = t.Position();
+        const Quaternion rotation = t.Rotation();
+        forward = rotation * Vector3::Forward;
+        inverse = rotation.Inverse();
+        width = static_cast<float>(camera.PixelWidth());
+        height = static_cast<float>(camera.PixelHeight());
+        halfHeight = camera.Size();
+        halfWidth = camera.Size() * width / height;
+        nearPlane = camera.NearClipPlane();
+        farPlane = camera.FarClipPlane();
+    }
+    float Depth(const Vector3& world) const { return Vector3::Dot(world - position, forward); }
+    SDL_FPoint ToPixels(const Vector3& world) const {
+        const Vector3 local = inverse * (world - position);
+        return {(local.x / halfWidth + 1.0f) * 0.5f * width,
+                height - (local.y / halfHeight + 1.0f) * 0.5f * height};
+    }
+};
+
+struct WorldQuad {
+    int sortingOrder;
+    float depth;
+    std::uint64_t sequence;
+    SDL_Texture* texture;
+    SDL_Vertex corners[4];  // around the quad
+};
+
+struct CanvasEntry {
+    int canvasOrder;
+    std::uint64_t canvasSequence;
+    // From the canvas down: 1 + the sibling index at each level, then 0 and the component's
+    // index on its object.
+    std::vector<std::size_t> path;
+    CanvasGraphic* graphic;
+};
+
+std::size_t IndexAmongSiblings(const GameObject& object) {
+    const GameObject* parent = object.Parent();
+    for (std::size_t i = 0; parent && i < parent->ChildCount(); ++i) {
+        if (&parent->Child(i) == &object) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::size_t IndexOnObject(const Component& component) {
+    const GameObject& object = component.GetGameObject();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (&object.ComponentAt(i) == &component) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// Collects quads and hands runs of the same texture to SDL in one call.
+class Batcher {
+public:
+    explicit Batcher(SDL_Renderer* renderer) : renderer_(renderer) {}
+    void Add(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
+        if (texture != texture_ || vertices_.empty()) {
+            Flush();
+            texture_ = texture;
+        }
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.insert(vertices_.end(), corners, corners + 4);
+        for (int offset : {0, 1, 2, 0, 2, 3}) {
+            indices_.push_back(base + offset);
+        }
+    }
+    void Flush() {
+        if (!vertices_.empty()) {
+            SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
+                               static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+            ++batches;
+        }
+        vertices_.clear();
+        indices_.clear();
+    }
+    int batches = 0;
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+// An axis-aligned quad in SDL's pixels: left, top, right, bottom; texture corners likewise.
+void AddScreenQuad(Batcher& batcher, SDL_Texture* texture, float left, float top, float right,
+                   float bottom, float u0, float u1, SDL_Color color) {
+    const SDL_Vertex corners[4] = {{{left, top}, color, {u0, 0.0f}},
+                                   {{right, top}, color, {u1, 0.0f}},
+                                   {{right, bottom}, color, {u1, 1.0f}},
+                                   {{left, bottom}, color, {u0, 1.0f}}};
+    batcher.Add(texture, corners);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Impl(Runtime& r, Display& d, std::filesystem::path root)
+        : runtime(r),
+          display(d),
+          assetsRoot(std::move(root)),
+          images(d.NativeRenderer(), assetsRoot),
+          texts(d.NativeRenderer()) {}
+
+    Runtime& runtime;
+    Display& display;
+    std::filesystem::path assetsRoot;
+    ImageCache images;
+    TextRasterizer texts;
+    Runtime::SystemId system = 0;
+    FrameStats stats;
+    std::vector<WorldQuad> quads;
+    std::vector<CanvasEntry> canvasEntries;
+
+    bool Mine(const Component& component) const {
+        const Scene* scene = component.GetGameObject().GetScene();
+        return scene && &scene->GetRuntime() == &runtime;
+    }
+
+    void CollectSprites(const View& view);
+    void DrawCanvases(Batcher& batcher);
+    void DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect, float alpha);
+    void DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect, float alpha,
+                  float scale);
+};
+
+void Renderer::Impl::CollectSprites(const View& view) {
+    quads.clear();
+    for (SpriteRenderer* sprite : SpriteRenderer::Enabled()) {
+        if (!Mine(*sprite) || sprite->Sprite().Empty()) {
+            continue;
+        }
+        const Transform& transform = sprite->GetTransform();
+        const float depth = view.Depth(transform.Position());
+        if (depth < view.nearPlane || depth > view.farPlane) {
+            continue;
+        }
+        const ImageCache::Image* image = images.Get(sprite->Sprite().path);
+        if (!image) {
+            continue;
+        }
+        Vector2 size = sprite->Size();
+        if (size.x <= 0.0f || size.y <= 0.0f) {
+            const float ppu = sprite->PixelsPerUnit() > 0.0f ? sprite->PixelsPerUnit() : 100.0f;
+            size = image->size / ppu;
+        }
+        const float fill = Clamp01(sprite->GetMaterial().GetFloat(Material::kFillAmount, 1.0f));
+        if (fill <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) {
+            continue;
+        }
+        const float left = -sprite->Pivot().x * size.x;
+        const float right = left + size.x * fill;
+        const float bottom = -sprite->Pivot().y * size.y;
+        const float top = bottom + size.y;
+        // Texture v runs down the image; the fill runs from the quad's left edge.
+        float u0 = 0.0f;
+        float u1 = fill;
+        if (sprite->FlipX()) {
+            u0 = 1.0f;
+            u1 = 1.0f - fill;
+        }
+        const float vTop = sprite->FlipY() ? 1.0f : 0.0f;
+        const float vBottom = 1.0f - vTop;
+        const Matrix4x4 world = transform.LocalToWorldMatrix();
+        const SDL_Color color = ToSdl(sprite->GetColor());
+        auto corner = [&](float x, float y, float u, float v) {
+            return SDL_Vertex{view.ToPixels(world.MultiplyPoint3x4({x, y, 0.0f})), color, {u, v}};
+        };
+        quads.push_back({sprite->SortingOrder(),
+                         depth,
+                         sprite->EnableSequence(),
+                         image->texture,
+                         {corner(left, top, u0, vTop), corner(right, top, u1, vTop),
+                          corner(right, bottom, u1, vBottom), corner(left, bottom, u0, vBottom)}});
+    }
+    std::sort(quads.begin(), quads.end(), [](const WorldQuad& a, const WorldQuad& b) {
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        if (a.depth != b.depth) {
+            return a.depth > b.depth;  // farther first
+        }
+        return a.sequence < b.sequence;
+    });
+}
+
+void Renderer::Impl::DrawCanvases(Batcher& batcher) {
+    canvasEntries.clear();
+    for (CanvasGraphic* graphic : CanvasGraphic::Enabled()) {
+        if (!Mine(*graphic)) {
+            continue;
+        }
+        const Canvas* canvas = graphic->GetCanvas();
+        if (!canvas) {
+            continue;
+        }
+        CanvasEntry entry{canvas->SortingOrder(), canvas->EnableSequence(), {}, graphic};
+        const GameObject* root = &canvas->GetGameObject();
+        for (const GameObject* at = &graphic->GetGameObject(); at != root; at = at->Parent()) {
+            entry.path.push_back(IndexAmongSiblings(*at) + 1);
+        }
+        std::reverse(entry.path.begin(), entry.path.end());
+        // 0 before any child's index: an object's own graphics draw before its children's.
+        entry.path.push_back(0);
+        entry.path.push_back(IndexOnObject(*graphic));
+        canvasEntries.push_back(std::move(entry));
+    }
+    std::sort(canvasEntries.begin(), canvasEntries.end(),
+              [](const CanvasEntry& a, const CanvasEntry& b) {
+                  if (a.canvasOrder != b.canvasOrder) {
+                      return a.canvasOrder < b.canvasOrder;
+                  }
+                  if (a.canvasSequence != b.canvasSequence) {
+                      return a.canvasSequence < b.canvasSequence;
+                  }
+                  return a.path < b.path;
+              });
+    for (const CanvasEntry& entry : canvasEntries) {
+        const GameObject& object = entry.graphic->GetGameObject();
+        const float alpha = CanvasGroup::EffectOn(object).alpha;
+        const std::optional<Rect> rect = entry.graphic->ScreenRect();
+        if (alpha <= 0.0f || !rect || rect->width <= 0.0f || rect->height <= 0.0f) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const CanvasImage*>(entry.graphic)) {
+            DrawImage(batcher, *image, *rect, alpha);
+        } else if (const auto* text = dynamic_cast<const CanvasText*>(entry.graphic)) {
+            DrawText(batcher, *text, *rect, alpha, entry.graphic->GetCanvas()->ScaleFactor());
+        }
+    }
+}
+
+void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect,
+                               float alpha) {
+    SDL_Texture* texture = nullptr;
+    Rect area = rect;
+    if (!image.Image().Empty()) {
+        const ImageCache::Image* loaded = images.Get(image.Image().path);
+        if (!loaded) {
+            return;
+        }
+        texture = loaded->texture;
+        if (image.PreserveAspect() && loaded->size.x > 0.0f && loaded->size.y > 0.0f) {
+            const float fit = std::min(rect.width / loaded->size.x, rect.height / loaded->size.y);
+            area = Rect::FromCenter(rect.Center(), loaded->size * fit);
+        }
+    }
+    const float fill = Clamp01(image.FillAmount());
+    if (fill <= 0.0f) {
+        return;
+    }
+    const float screenHeight = static_cast<float>(display.Height());
+    AddScreenQuad(batcher, texture, area.x, screenHeight - area.YMax(), area.x + area.width * fill,
+                  screenHeight - area.y, 0.0f, fill, ToSdl(image.GetColor(), alpha));
+    ++stats.canvasGraphics;
+}
+
+void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect,
+                              float alpha, float scale) {
+    const int alignment = static_cast<int>(text.Alignment());
+    const int column = alignment % 3;  // left, centre, right
+    const int row = alignment / 3;     // upper, middle, lower
+    TextRasterizer::Request request;
+    request.text = text.Text();
+    request.fontFile = text.Font().Empty() ? std::string(CanvasText::kDefaultFont)
+                                           : (assetsRoot / text.Font().path).string();
+    request.pixelSize = static_cast<int>(std::lround(text.FontSize() * scale));
+    request.wrapWidth = static_cast<int>(std::floor(rect.width));
+    request.align = static_cast<TextRasterizer::LineAlign>(column);
+    const TextRasterizer::Texture* texture = texts.Get(&text, request);
+    if (!texture) {
+        return;
+    }
+    const float w = static_cast<float>(texture->width);
+    const float h = static_cast<float>(texture->height);
+    const float left = column == 0   ? rect.x
+                       : column == 1 ? rect.x + (rect.width - w) * 0.5f
+                                     : rect.XMax() - w;
+    const float bottom = row == 0   ? rect.YMax() - h
+                         : row == 1 ? rect.y + (rect.height - h) * 0.5f
+                                    : rect.y;
+    // Whole pixels keep the glyphs as sharp as they were rasterised.
+    const float x = std::round(left);
+    const float y = std::round(static_cast<float>(display.Height()) - bottom - h);
+    AddScreenQuad(batcher, texture->texture, x, y, x + w, y + h, 0.0f, 1.0f,
+                  ToSdl(text.GetColor(), alpha));
+    ++stats.canvasGraphics;
+}
+
+Renderer::Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot)
+    : impl_(std::make_unique<Impl>(runtime, display, std::move(assetsRoot))) {
+    impl_->system = runtime.AddSystem(FramePhase::Render, [this](float) { RenderFrame(); });
+}
+
+Renderer::~Renderer() {
+    impl_->runtime.RemoveSystem(impl_->system);
+}
+
+void Renderer::RenderFrame() {
+    Impl& d = *impl_;
+    SDL_Renderer* sdl = d.display.NativeRenderer();
+    d.stats = {};
+    Camera* camera = Camera::Main();
+    if (camera && !d.Mine(*camera)) {
+        camera = nullptr;
+    }
+    const SDL_Color background = ToSdl(camera ? camera->BackgroundColor() : Color::Black);
+    SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
+    SDL_RenderClear(sdl);
+
+    Batcher batcher(sdl);
+    if (camera) {
+        d.CollectSprites(View(*camera));
+        for (const WorldQuad& quad : d.quads) {
+            batcher.Add(quad.texture, quad.corners);
+        }
+        d.stats.sprites = static_cast<int>(d.quads.size());
+    }
+    d.DrawCanvases(batcher);
+    batcher.Flush();
+    d.texts.EndFrame();
+    d.stats.geometryBatches = batcher.batches;
+    d.display.Present();
+}
+
+const std::filesystem::path& Renderer::AssetsRoot() const {
+    return impl_->assetsRoot;
+}
+
+std::optional<Vector2> Renderer::ImageSize(const std::string& path) {
+    const ImageCache::Image* image = impl_->images.Get(path);
+    return image ? std::optional<Vector2>(image->size) : std::nullopt;
+}
+
+const Renderer::FrameStats& Renderer::LastFrameStats() const {
+    return impl_->stats;
+}
+
+std::uint64_t Renderer::TextRasterizations() const {
+    return impl_->texts.RasterizedCount();
+}
+
+}  // namespace Engine

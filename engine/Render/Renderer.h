@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Math/Vector2.h"
+
+namespace Engine {
+
+class Display;
+class Runtime;
+
+// Draws a runtime's scenes into a display once per frame, as a system of the frame's Render
+// phase: clears to the main camera's background colour, projects every enabled SpriteRenderer
+// once through Camera::Main(), sorts them back to front (see SpriteRenderer), draws them as
+// textured triangles, then draws the enabled canvases over the world (see Canvas), and
+// presents. Drawables enlist themselves when enabled; nothing walks the scenes. Images and fonts
+// are loaded on first use from paths relative to the assets folder, and kept.
+// Without a main camera only the canvases are drawn, over black.
+// Must not outlive the runtime or the display. Main thread only.
+class Renderer {
+public:
+    struct FrameStats {
+        int sprites = 0;          // sprites drawn
+        int canvasGraphics = 0;   // canvas images and texts drawn
+        int geometryBatches = 0;  // SDL_RenderGeometry calls
+    };
+
+    Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws and presents one frame now (the Render phase calls this).
+    void RenderFrame();
+
+    const std::filesystem::path& AssetsRoot() const;
+    // The image's own size [pixels], loading it; nullopt for a missing or broken image.
+    std::optional<Vector2> ImageSize(const std::string& path);
+
+    const FrameStats& LastFrameStats() const;
+    // How many times a text was rasterised since start; unchanged texts are not rasterised.
+    std::uint64_t TextRasterizations() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,587 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/TypeRegistry.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Canvas.h"
+#include "engine/Render/CanvasGroup.h"
+#include "engine/Render/CanvasImage.h"
+#include "engine/Render/CanvasRect.h"
+#include "engine/Render/CanvasText.h"
+#include "engine/Render/Display.h"
+#include "engine/Render/PixelImage.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Screen.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/Services/Log.h"
+
+using namespace Engine;
+
+namespace {
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(HOTEL_SOURCE_DIR) / "tests" / "fixtures" / "render";
+
+// An opaque pixel as 0xAARRGGBB.
+constexpr std::uint32_t Argb(int r, int g, int b) {
+    return 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+           static_cast<std::uint32_t>(b);
+}
+constexpr std::uint32_t kRed = Argb(255, 0, 0);
+constexpr std::uint32_t kGreen = Argb(0, 255, 0);
+constexpr std::uint32_t kWhite = Argb(255, 255, 255);
+constexpr std::uint32_t kBlack = Argb(0, 0, 0);
+constexpr Color kRedColor{1, 0, 0, 1};
+constexpr Color kGreenColor{0, 1, 0, 1};
+
+std::vector<char> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class T>
+std::string CaseName(const ::testing::TestParamInfo<T>& info) {
+    return info.param.name;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    void Open(int width, int height) {
+        display = std::make_unique<Display>(DisplayOptions{true, width, height, "test"});
+        renderer = std::make_unique<Renderer>(runtime, *display, kFixtures);
+    }
+
+    Camera& AddCamera(Vector3 position, Vector3 euler = {}, float size = 5.0f,
+                      Color background = Color::Black) {
+        GameObject& object = runtime.CreateObject("camera");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetEulerAngles(euler);
+        Camera& camera = object.AddComponent<Camera>();
+        camera.SetSize(size);
+        camera.SetBackgroundColor(background);
+        return camera;
+    }
+
+    SpriteRenderer& AddSprite(const std::string& name, const std::string& image, Vector3 position,
+                              Color color, Vector2 size = {4, 4}) {
+        GameObject& object = runtime.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.SetSprite(image);
+        sprite.SetColor(color);
+        sprite.SetSize(size);
+        return sprite;
+    }
+
+    GameObject& AddCanvasRect(const std::string& name, GameObject& parent, Vector2 anchorMin,
+                              Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
+        GameObject& object = runtime.CreateObject(name, &parent);
+        CanvasRect& rect = object.AddComponent<CanvasRect>();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetPivot(pivot);
+        rect.SetAnchoredPosition(position);
+        rect.SetSizeDelta(size);
+        return object;
+    }
+
+    void Frame() { runtime.RunFrame(1.0 / 60.0); }
+
+    // The drawn pixel at (x, y) counted from the bottom-left corner.
+    std::uint32_t PixelAt(int x, int y) const {
+        return display->Capture().At(x, display->Height() - 1 - y);
+    }
+    // The drawn pixel where a world point lands.
+    std::uint32_t PixelAtWorld(const Camera& camera, Vector3 world) const {
+        const Vector3 screen = camera.WorldToScreenPoint(world);
+        return PixelAt(static_cast<int>(std::floor(screen.x)),
+                       static_cast<int>(std::floor(screen.y)));
+    }
+
+    Runtime runtime;  // first in, last out: drawables leave their lists before it goes
+    std::unique_ptr<Display> display;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// --- The fixture scene, against the stored picture -------------------------------------------
+
+TEST_F(RenderTest, FixtureSceneMatchesStoredScreenshotAndRepeatsByteForByte) {
+    Open(270, 480);
+    AddCamera({0, 0, -10}, {}, 5.0f, Color{0.10f, 0.14f, 0.25f, 1.0f});
+    AddSprite("far", "images/marker.png", {-1.0f, 1.2f, 2.0f}, Color{0.9f, 0.2f, 0.2f, 1});
+    SpriteRenderer& middle =
+        AddSprite("middle", "images/square.png", {0.0f, 0.0f, 1.0f}, Color{0.2f, 0.8f, 0.3f, 1});
+    middle.GetTransform().SetEulerAngles({0, 0, 15});
+    AddSprite("near", "images/circle.svg", {1.0f, -1.2f, 0.0f}, Color{0.2f, 0.4f, 1.0f, 0.85f});
+
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& bar = AddCanvasRect("bar", canvasObject, {0.1f, 0.0f}, {0.9f, 0.0f}, {0.5f, 0.0f},
+                                    {0, 120}, {0, 80});
+    bar.AddComponent<CanvasImage>().SetColor(Color{0.3f, 0.3f, 0.3f, 1});
+    GameObject& fill = AddCanvasRect("fill", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -16});
+    CanvasImage& fillImage = fill.AddComponent<CanvasImage>();
+    fillImage.SetColor(Color{1.0f, 0.8f, 0.1f, 1});
+    fillImage.SetFillAmount(0.5f);
+    GameObject& label = AddCanvasRect("label", canvasObject, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                      {0.5f, 1.0f}, {0, -80}, {900, 200});
+    CanvasText& text = label.AddComponent<CanvasText>();
+    text.SetText("Hotel 42");
+    text.SetFontSize(120);
+
+    Frame();
+    const std::filesystem::path first = std::filesystem::temp_directory_path() / "render_a.png";
+    const std::filesystem::path second = std::filesystem::temp_directory_path() / "render_b.png";
+    ASSERT_TRUE(display->SaveScreenshot(first));
+    Frame();
+    ASSERT_TRUE(display->SaveScreenshot(second));
+    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+    EXPECT_EQ(renderer->LastFrameStats().sprites, 3);
+    EXPECT_EQ(renderer->LastFrameStats().canvasGraphics, 3);
+
+    const std::filesystem::path golden = kFixtures / "scene.png";
+    if (std::getenv("HOTEL_UPDATE_GOLDEN")) {
+        std::filesystem::copy_file(first, golden,
+                                   std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "stored " << golden;
+    }
+    const std::optional<PixelImage> expected = PixelImage::Load(golden);
+    ASSERT_TRUE(expected) << "cannot read " << golden;
+    const PixelImage actual = display->Capture();
+    ASSERT_EQ(expected->width, actual.width);
+    ASSERT_EQ(expected->height, actual.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        differing += actual.pixels[i] != expected->pixels[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden << "; this run drew " << first;
+}
+
+// --- World sprites ---------------------------------------------------------------------------
+
+struct OrderCase {
+    const char* name;
+    Vector3 cameraPosition;
+    Vector3 cameraEuler;
+    Vector3 nearPosition;
+    Vector3 farPosition;
+    bool nearMadeFirst;
+    int nearOrder;
+    int farOrder;
+    std::uint32_t expected;  // the near sprite is red, the far one green
+};
+
+class SpriteOrderTest : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SpriteOrderTest, BackToFrontUnlessSortingOrderSaysOtherwise) {
+    const OrderCase& c = GetParam();
+    Open(100, 100);
+    Camera& camera = AddCamera(c.cameraPosition, c.cameraEuler);
+    auto addNear = [&] {
+        AddSprite("near", "images/square.png", c.nearPosition, kRedColor)
+            .SetSortingOrder(c.nearOrder);
+    };
+    auto addFar = [&] {
+        AddSprite("far", "images/square.png", c.farPosition, kGreenColor)
+            .SetSortingOrder(c.farOrder);
+    };
+    if (c.nearMadeFirst) {
+        addNear();
+        addFar();
+    } else {
+        addFar();
+        addNear();
+    }
+    Frame();
+    EXPECT_EQ(PixelAtWorld(camera, c.nearPosition), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteOrderTest,
+    ::testing::Values(
+        OrderCase{"NearMadeFirst", {0, 0, -10}, {}, {0, 0, 0}, {0, 0, 3}, true, 0, 0, kRed},
+        OrderCase{"NearMadeLast", {0, 0, -10}, {}, {0, 0, 0}, {0, 0, 3}, false, 0, 0, kRed},
+        // Looking along -z, the far sprite has the smaller z: depth follows the camera.
+        OrderCase{
+            "CameraLooksBack", {0, 0, 10}, {0, 180, 0}, {0, 0, 0}, {0, 0, -3}, true, 0, 0, kRed},
+        OrderCase{"SortingOrderOverridesDepth",
+                  {0, 0, -10},
+                  {},
+                  {0, 0, 0},
+                  {0, 0, 3},
+                  true,
+                  0,
+                  1,
+                  kGreen},
+        OrderCase{"SortingOrderAgreesWithDepth",
+                  {0, 0, -10},
+                  {},
+                  {0, 0, 0},
+                  {0, 0, 3},
+                  false,
+                  1,
+                  0,
+                  kRed}),
+    CaseName<OrderCase>);
+
+struct PlaneCase {
+    const char* name;
+    Vector3 euler;
+    std::optional<Vector2> covered;  // world offsets from the sprite that must be drawn ...
+    Vector2 uncovered;               // ... and that must not
+};
+
+class SpritePlaneTest : public RenderTest, public ::testing::WithParamInterface<PlaneCase> {};
+
+// A 4 x 4 square: an upright, camera-facing quad would cover (1.8, 1.8) and not (2.5, 0).
+TEST_P(SpritePlaneTest, QuadFollowsItsObjectsRotation) {
+    const PlaneCase& c = GetParam();
+    Open(200, 200);
+    Camera& camera = AddCamera({0, 0, -10});
+    AddSprite("s", "images/square.png", {}, Color::White).GetTransform().SetEulerAngles(c.euler);
+    Frame();
+    if (c.covered) {
+        EXPECT_EQ(PixelAtWorld(camera, {c.covered->x, c.covered->y, 0}), kWhite);
+    }
+    EXPECT_EQ(PixelAtWorld(camera, {c.uncovered.x, c.uncovered.y, 0}), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpritePlaneTest,
+    ::testing::Values(PlaneCase{"Upright", {0, 0, 0}, Vector2{1.8f, 1.8f}, {2.5f, 0}},
+                      PlaneCase{"TurnedInItsPlane", {0, 0, 45}, Vector2{2.5f, 0}, {1.8f, 1.8f}},
+                      // Tipped back by 60 degrees: 4 units tall appear as 2.
+                      PlaneCase{"TippedBack", {60, 0, 0}, Vector2{1.8f, 0.8f}, {0, 1.5f}},
+                      PlaneCase{"EdgeOn", {0, 90, 0}, std::nullopt, {0.5f, 0.5f}}),
+    CaseName<PlaneCase>);
+
+TEST_F(RenderTest, MaterialFillDrawsItsFractionFromTheLeftForEachSpriteAlone) {
+    Open(200, 200);  // 20 pixels per world unit
+    Camera& camera = AddCamera({0, 0, -10});
+    SpriteRenderer& quarter = AddSprite("a", "images/square.png", {0, 3, 0}, Color::White, {4, 1});
+    SpriteRenderer& most = AddSprite("b", "images/square.png", {0, 1, 0}, Color::White, {4, 1});
+    SpriteRenderer& whole = AddSprite("c", "images/square.png", {0, -1, 0}, Color::White, {4, 1});
+    SpriteRenderer& none = AddSprite("d", "images/square.png", {0, -3, 0}, Color::White, {4, 1});
+    quarter.GetMaterial().SetFloat("_FillAmount", 0.25f);
+    most.GetMaterial().SetFloat("_FillAmount", 0.75f);
+    none.GetMaterial().SetFloat("_FillAmount", 0.0f);
+    // Flipping mirrors the picture, not the direction of the fill.
+    most.SetFlip(true, false);
+    EXPECT_FALSE(whole.GetMaterial().HasFloat("_FillAmount"));
+    Frame();
+
+    // Each bar spans x = -2 .. 2.
+    EXPECT_EQ(PixelAtWorld(camera, {-1.9f, 3, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {-1.1f, 3, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {-0.9f, 3, 0}), kBlack);
+    EXPECT_EQ(PixelAtWorld(camera, {0.9f, 1, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {1.1f, 1, 0}), kBlack);
+    EXPECT_EQ(PixelAtWorld(camera, {-1.9f, -1, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {1.9f, -1, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {-1.9f, -3, 0}), kBlack);
+    EXPECT_EQ(renderer->LastFrameStats().sprites, 3);
+}
+
+TEST_F(RenderTest, SpriteWithoutSizeTakesSvgDeclaredSizeOverPixelsPerUnit) {
+    Open(200, 200);
+    Camera& camera = AddCamera({0, 0, -10});
+    SpriteRenderer& circle = AddSprite("c", "images/circle.svg", {}, Color::White, {0, 0});
+    circle.SetPixelsPerUnit(16.0f);  // 64 declared pixels: 4 units across, radius 30/16
+    Frame();
+    ASSERT_EQ(renderer->ImageSize("images/circle.svg"), (Vector2{64, 64}));
+    EXPECT_EQ(PixelAtWorld(camera, {0, 0, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {1.75f, 0, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {-1.75f, 0, 0}), kWhite);
+    EXPECT_EQ(PixelAtWorld(camera, {2.1f, 0, 0}), kBlack);
+    EXPECT_EQ(PixelAtWorld(camera, {1.6f, 1.6f, 0}), kBlack);  // outside the circle
+}
+
+TEST_F(RenderTest, MissingOrBrokenImageIsLoggedOnceAndDrawsNothing) {
+    Open(100, 100);
+    Camera& camera = AddCamera({0, 0, -10}, {}, 5.0f, Color::Black);
+    AddSprite("missing", "images/missing.png", {0, 0, 0}, Color::White);
+    AddSprite("broken", "images/broken.png", {0, 0, 1}, Color::White);
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<CanvasImage>().SetImage("images/missing.png");
+    LogCapture log;
+    Frame();
+    Frame();
+    Frame();
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    int missing = 0;
+    int broken = 0;
+    for (const std::string& error : errors) {
+        missing += error.find("images/missing.png") != std::string::npos ? 1 : 0;
+        broken += error.find("images/broken.png") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(PixelAtWorld(camera, {0, 0, 0}), kBlack);
+    EXPECT_EQ(renderer->LastFrameStats().sprites, 0);
+    EXPECT_EQ(renderer->LastFrameStats().canvasGraphics, 0);
+}
+
+// --- Camera ----------------------------------------------------------------------------------
+
+TEST_F(RenderTest, TiltedCameraScreenPointsAndRaysRoundTrip) {
+    Screen::SetSize(540, 960);
+    Camera& camera = AddCamera({3, 8, -6}, {35, -20, 10}, 6.0f);
+    camera.SetClipPlanes(0.5f, 100.0f);
+    const Transform& t = camera.GetTransform();
+    const float halfWidth = 6.0f * 540.0f / 960.0f;
+
+    // The corners of the view land on the corners of the screen, bottom-left at (0, 0).
+    EXPECT_TRUE(ApproxEqual(camera.WorldToScreenPoint(t.Position() + t.Forward() * 5),
+                            Vector3{270, 480, 5}, 1e-3f));
+    EXPECT_TRUE(
+        ApproxEqual(camera.WorldToScreenPoint(t.Position() - t.Right() * halfWidth - t.Up() * 6.0f),
+                    Vector3{0, 0, 0}, 1e-3f));
+    EXPECT_TRUE(
+        ApproxEqual(camera.WorldToScreenPoint(t.Position() + t.Right() * halfWidth + t.Up() * 6.0f),
+                    Vector3{540, 960, 0}, 1e-3f));
+
+    for (const Vector3& world : {Vector3{0, 0, 0}, Vector3{4, -1, 7}, Vector3{-5, 2, 12}}) {
+        const Vector3 screen = camera.WorldToScreenPoint(world);
+        EXPECT_TRUE(ApproxEqual(camera.ScreenToWorldPoint(screen), world, 1e-3f));
+        const Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
+        EXPECT_TRUE(ApproxEqual(ray.direction, t.Forward(), 1e-5f));
+        EXPECT_NEAR(camera.Depth(ray.origin), 0.5f, 1e-4f);  // starts on the near plane
+        const float along = Vector3::Dot(world - ray.origin, ray.direction);
+        EXPECT_TRUE(ApproxEqual(ray.GetPoint(along), world, 1e-3f));
+    }
+}
+
+TEST_F(RenderTest, MainCameraIsTheMarkedOneElseTheFirstEnabled) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera& first = AddCamera({});
+    Camera& second = AddCamera({});
+    EXPECT_EQ(Camera::Main(), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &second);
+    first.SetEnabled(true);  // enabled again, now after the second
+    EXPECT_EQ(Camera::Main(), &second);
+    Camera& marked = AddCamera({});
+    marked.SetIsMain(true);
+    EXPECT_EQ(Camera::Main(), &marked);
+    marked.GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(), &second);
+}
+
+// --- Canvas ----------------------------------------------------------------------------------
+
+struct ScaleCase {
+    const char* name;
+    int width;
+    int height;
+    float scale;
+    Rect corner;  // the top-right panel on screen
+};
+
+class CanvasScaleTest : public RenderTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+// A 200 x 100 panel pinned 20 and 30 reference pixels in from the top-right corner, and a child
+// stretched over it inset by 10 on every side.
+TEST_P(CanvasScaleTest, LayoutScalesByTheSmallerRatioAndDrawsThere) {
+    const ScaleCase& c = GetParam();
+    Open(c.width, c.height);
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    GameObject& panel =
+        AddCanvasRect("panel", canvasObject, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100});
+    panel.AddComponent<CanvasImage>().SetColor(Color::White);
+    GameObject& inset = AddCanvasRect("inset", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-20, -20});
+    inset.AddComponent<CanvasImage>().SetColor(kRedColor);
+
+    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
+    const Rect rect = panel.GetComponent<CanvasRect>()->ScreenRect().value();
+    EXPECT_NEAR(rect.x, c.corner.x, 1e-2f);
+    EXPECT_NEAR(rect.y, c.corner.y, 1e-2f);
+    EXPECT_NEAR(rect.width, c.corner.width, 1e-2f);
+    EXPECT_NEAR(rect.height, c.corner.height, 1e-2f);
+    const Rect inner = inset.GetComponent<CanvasRect>()->ScreenRect().value();
+    EXPECT_NEAR(inner.x, rect.x + 10 * c.scale, 1e-2f);
+    EXPECT_NEAR(inner.YMax(), rect.YMax() - 10 * c.scale, 1e-2f);
+
+    Frame();
+    const Vector2 centre = rect.Center();
+    EXPECT_EQ(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)), kRed);
+    EXPECT_EQ(PixelAt(static_cast<int>(rect.x + 2), static_cast<int>(centre.y)), kWhite);
+    EXPECT_EQ(PixelAt(static_cast<int>(rect.x - 2), static_cast<int>(centre.y)), kBlack);
+    EXPECT_EQ(PixelAt(static_cast<int>(centre.x), static_cast<int>(rect.y - 2)), kBlack);
+}
+
+// Expected rectangles: canvas area = screen / scale; panel max corner = area - (20, 30).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasScaleTest,
+    ::testing::Values(ScaleCase{"Reference", 1080, 1920, 1.0f, {860, 1790, 200, 100}},
+                      // 720 / 1080 > 1000 / 1920: height decides, the canvas is 1382.4 wide.
+                      ScaleCase{"WiderPhone",
+                                720,
+                                1000,
+                                1000.0f / 1920.0f,
+                                {1162.4f * 1000 / 1920, 1790.0f * 1000 / 1920, 200.0f * 1000 / 1920,
+                                 100.0f * 1000 / 1920}},
+                      // 400 / 1080 < 900 / 1920: width decides, the canvas is 2430 tall.
+                      ScaleCase{"Taller",
+                                400,
+                                900,
+                                400.0f / 1080.0f,
+                                {860.0f * 400 / 1080, 2300.0f * 400 / 1080, 200.0f * 400 / 1080,
+                                 100.0f * 400 / 1080}}),
+    CaseName<ScaleCase>);
+
+TEST_F(RenderTest, ObjectScaleGrowsAnElementAndItsChildrenAboutThePivot) {
+    Open(1080, 1920);
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& panel =
+        AddCanvasRect("panel", canvasObject, {0, 0}, {0, 0}, {0, 0}, {100, 200}, {300, 100});
+    GameObject& child = AddCanvasRect("child", panel, {1, 1}, {1, 1}, {1, 1}, {}, {50, 50});
+    panel.GetTransform().SetLocalScale({2, 3, 1});
+    EXPECT_EQ(panel.GetComponent<CanvasRect>()->ScreenRect(), (Rect{100, 200, 600, 300}));
+    // The child sat at the panel's top-right corner and still does.
+    EXPECT_EQ(child.GetComponent<CanvasRect>()->ScreenRect(), (Rect{600, 350, 100, 150}));
+    // Its own half scale applies about its own pivot, inside the panel's.
+    child.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(child.GetComponent<CanvasRect>()->ScreenRect(), (Rect{650, 425, 50, 75}));
+}
+
+TEST_F(RenderTest, CanvasGroupAlphasMultiply) {
+    Open(100, 100);  // no camera: the world is black
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    GameObject& panel = runtime.CreateObject("panel", &canvasObject);
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    panel.AddComponent<CanvasImage>().SetColor(Color::White);
+    Frame();
+    const std::uint32_t pixel = PixelAt(50, 50);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 64, 1);  // a quarter of white over black
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 64, 1);
+}
+
+TEST_F(RenderTest, TextIsRasterisedOnceUntilItChanges) {
+    Open(270, 480);
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    CanvasText& text = canvasObject.AddComponent<CanvasText>();
+    text.SetText("Reception");
+    text.SetFontSize(200);
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer->TextRasterizations(), 1u);
+    text.SetColor(kRedColor);
+    Frame();
+    EXPECT_EQ(renderer->TextRasterizations(), 1u);
+    bool red = false;
+    for (std::uint32_t pixel : display->Capture().pixels) {
+        red = red || pixel == kRed;
+    }
+    EXPECT_TRUE(red);
+    text.SetText("Lobby");
+    Frame();
+    EXPECT_EQ(renderer->TextRasterizations(), 2u);
+    text.SetEnabled(false);
+    Frame();
+    for (std::uint32_t pixel : display->Capture().pixels) {
+        ASSERT_EQ(pixel, kBlack);
+    }
+}
+
+struct HitCase {
+    const char* name;
+    bool outerInteractable;
+    bool outerBlocks;
+    bool innerEnabled;
+    bool innerInteractable;
+    bool innerBlocks;
+    bool raycastTarget;
+    Vector2 point;
+    bool expected;
+};
+
+class InteractiveTest : public RenderTest, public ::testing::WithParamInterface<HitCase> {};
+
+// A 400 x 200 button in the middle of a 1080 x 1920 screen, below an inner and an outer group.
+TEST_P(InteractiveTest, OnlyTargetsBelowInteractiveBlockingGroupsCount) {
+    const HitCase& c = GetParam();
+    Open(1080, 1920);
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    CanvasGroup& outer = canvasObject.AddComponent<CanvasGroup>();
+    outer.SetInteractable(c.outerInteractable);
+    outer.SetBlocksRaycasts(c.outerBlocks);
+    GameObject& panel = runtime.CreateObject("panel", &canvasObject);
+    CanvasGroup& inner = panel.AddComponent<CanvasGroup>();
+    inner.SetEnabled(c.innerEnabled);
+    inner.SetInteractable(c.innerInteractable);
+    inner.SetBlocksRaycasts(c.innerBlocks);
+    GameObject& button =
+        AddCanvasRect("button", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200});
+    button.AddComponent<CanvasImage>().SetRaycastTarget(c.raycastTarget);
+    EXPECT_EQ(Canvas::IsOverInteractive(c.point), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InteractiveTest,
+    ::testing::Values(
+        HitCase{"Inside", true, true, true, true, true, true, {540, 960}, true},
+        HitCase{"NearTheMinimumCorner", true, true, true, true, true, true, {341, 861}, true},
+        HitCase{"Outside", true, true, true, true, true, true, {339, 960}, false},
+        HitCase{"NotATarget", true, true, true, true, true, false, {540, 960}, false},
+        HitCase{"InnerNotInteractable", true, true, true, false, true, true, {540, 960}, false},
+        HitCase{"InnerLetsRaysThrough", true, true, true, true, false, true, {540, 960}, false},
+        HitCase{
+            "DisabledInnerGroupHasNoSay", true, true, false, false, false, true, {540, 960}, true},
+        HitCase{"OuterNotInteractable", false, true, true, true, true, true, {540, 960}, false},
+        HitCase{"OuterLetsRaysThrough", true, false, true, true, true, true, {540, 960}, false}),
+    CaseName<HitCase>);
+
+TEST_F(RenderTest, InteractiveQueryIgnoresDisabledGraphicsAndCanvases) {
+    Open(1080, 1920);
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    GameObject& label =
+        AddCanvasRect("label", canvasObject, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 100});
+    CanvasText& text = label.AddComponent<CanvasText>();
+    text.SetText("Tap");
+    EXPECT_TRUE(Canvas::IsOverInteractive({10, 10}));
+    text.SetEnabled(false);
+    EXPECT_FALSE(Canvas::IsOverInteractive({10, 10}));
+    text.SetEnabled(true);
+    canvas.SetEnabled(false);
+    EXPECT_FALSE(Canvas::IsOverInteractive({10, 10}));
+}
+
+// --- Registration ------------------------------------------------------------------
+
+TEST(RenderComponents, SceneFilesCanMakeThemByName) {
+    RegisterRenderComponents();
+    for (const char* name :
+         {"Engine::Camera", "Engine::SpriteRenderer", "Engine::Canvas", "Engine::CanvasRect",
+          "Engine::CanvasGroup", "Engine::CanvasImage", "Engine::CanvasText"}) {
+        const ComponentType* type = TypeRegistry::Find(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(type->create) << name;
+    }
+}
+
+}  // namespace
