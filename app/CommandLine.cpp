@@ -24,6 +24,12 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR        folder for the save file and other player data\n"
            "  --seed N              seed of the game's random numbers\n"
            "  --scene INDEX         build index of the first scene (default 0)\n"
+           "  --screenshot FILE     write a PNG of the last frame at the end of the run\n"
+           "  --screenshot-every SECONDS DIR\n"
+           "                        write numbered PNGs into DIR every SECONDS of simulated time\n"
+           "  --input FILE          play a script of taps, drags and pinches (docs/input-script.md)\n"
+           "  --assets DIR          the assets folder (default: the one the program was built with)\n"
+           "  --check               load every scene, template and data asset; report every error\n"
            "  --help                this text\n";
 }
 
@@ -85,6 +91,24 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                     error = "--scene takes a build index";
                 return std::nullopt;
             }
+        } else if (arg == "--check") {
+            line.check = true;
+        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input") {
+            if (!value(text) || text.empty()) {
+                if (error.empty()) error = std::string(arg) + " takes a path";
+                return std::nullopt;
+            }
+            (arg == "--assets" ? line.assetsDir
+                               : arg == "--screenshot" ? line.screenshot : line.inputScript) =
+                std::string(text);
+        } else if (arg == "--screenshot-every") {
+            std::string_view dir;
+            if (!value(text) || !ParseNumber(text, line.screenshotEvery) ||
+                line.screenshotEvery <= 0.0 || !value(dir) || dir.empty()) {
+                if (error.empty()) error = "--screenshot-every takes seconds and a folder";
+                return std::nullopt;
+            }
+            line.screenshotDir = std::string(dir);
         } else {
             error = "unknown option " + std::string(arg);
             return std::nullopt;

@@ -14,6 +14,12 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     int scene = 0;
+    bool check = false;
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> screenshot;
+    double screenshotEvery = 0.0;  // simulated seconds between numbered screenshots
+    std::optional<std::string> screenshotDir;
+    std::optional<std::string> inputScript;
 
     // Parses argv; on a mistake returns nullopt and puts the reason in `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

@@ -5,6 +5,7 @@
 
 #include "engine/Core/Runtime.h"
 #include "engine/Services/Log.h"
+#include "engine/Tasks/Tasks.h"
 
 using namespace Engine;
 
@@ -396,4 +397,63 @@ TEST_F(RuntimeTest, ASystemMayRemoveItselfWhileRunning) {
     runtime.RunFrame(0.016);
     runtime.RunFrame(0.016);
     EXPECT_EQ(runs, 1);
+}
+
+namespace {
+
+// A component with a flow of its own, as game components write them.
+class Waiter : public Component {
+public:
+    int steps = 0;
+    Task<void> WaitTwiceAsync() {
+        co_await Delay(100);
+        ++steps;
+        co_await Delay(100);
+        ++steps;
+    }
+};
+
+Task<void> AwaitAndRecord(Task<void> task, std::string& outcome) {
+    try {
+        co_await task;
+        outcome = "completed";
+    } catch (const TaskCanceledError&) {
+        outcome = "canceled";
+    }
+}
+
+}  // namespace
+
+TEST(RuntimeTasks, FlowsCountTheEngineClockAndEndWithTheirOwner) {
+    Runtime runtime;
+    Waiter& waiter = runtime.CreateObject("waiter").AddComponent<Waiter>();
+    std::string outcome;
+    Task<void> watcher = AwaitAndRecord(waiter.WaitTwiceAsync(), outcome);
+
+    // Five frames of 25 ms reach 125 ms: the first delay of 100 ms is over.
+    for (int i = 0; i < 5; ++i) {
+        runtime.RunFrame(0.025);
+    }
+    EXPECT_EQ(waiter.steps, 1);
+
+    runtime.Destroy(waiter.GetGameObject());
+    runtime.RunFrame(0.025);
+    for (int i = 0; i < 10; ++i) {
+        runtime.RunFrame(0.025);
+    }
+    EXPECT_EQ(outcome, "canceled");
+    EXPECT_TRUE(watcher.IsCompleted());
+}
+
+TEST(RuntimeTasks, AStallDoesNotFireEveryTimerAtOnce) {
+    Runtime runtime;
+    Waiter& waiter = runtime.CreateObject("waiter").AddComponent<Waiter>();
+    Task<void> flow = waiter.WaitTwiceAsync();
+    runtime.RunFrame(10.0);  // clamped to a third of a second: only the first delay is over
+    EXPECT_EQ(waiter.steps, 1);
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(waiter.steps, 1);  // the second delay began at the first one's resumption
+    runtime.RunFrame(0.1);
+    EXPECT_EQ(waiter.steps, 2);
+    EXPECT_TRUE(flow.IsCompleted());
 }

@@ -1,0 +1,201 @@
+#include "app/Application.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/Demo/TapRecolor.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/InputScript.h"
+#include "engine/Input/InputScriptPlayer.h"
+#include "engine/Input/SdlInputSource.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Canvas.h"
+#include "engine/Render/Display.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/SceneCheck.h"
+#include "engine/Scene/SceneLoader.h"
+#include "engine/Services/Log.h"
+#include "engine/Services/Paths.h"
+#include "engine/Services/Random.h"
+
+#ifndef HOTEL_ASSETS_DIR
+#define HOTEL_ASSETS_DIR "assets"
+#endif
+
+using namespace Engine;
+
+namespace {
+
+// A headless run with no limit of its own stops after this many simulated seconds.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr double kDefaultHeadlessStep = 1.0 / 60.0;
+
+// Numbered screenshots at a fixed interval of simulated time.
+class ScreenshotSeries {
+public:
+    ScreenshotSeries(Display& display, std::filesystem::path folder, double interval)
+        : display_(display), folder_(std::move(folder)), interval_(interval) {
+        std::error_code error;
+        std::filesystem::create_directories(folder_, error);
+        if (error) {
+            Log::Error("cannot create the screenshot folder " + folder_.string() + ": " +
+                       error.message());
+        }
+    }
+
+    void AfterRender(double time) {
+        if (time + 1e-9 < next_) {
+            return;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", count_++);
+        Take(display_, folder_ / name);
+        next_ += interval_;
+    }
+
+    static void Take(Display& display, const std::filesystem::path& path) {
+        if (display.IsHeadless()) {
+            display.SaveScreenshot(path);
+        } else {
+            display.RequestScreenshot(path);
+        }
+    }
+
+private:
+    Display& display_;
+    std::filesystem::path folder_;
+    double interval_;
+    double next_ = 0.0;
+    int count_ = 0;
+};
+
+}  // namespace
+
+Application::Application(CommandLine line) : line_(std::move(line)) {}
+
+void Application::RegisterComponents() {
+    RegisterRenderComponents();
+    TypeRegistry::Register<TapRecolor>();
+}
+
+std::filesystem::path Application::AssetsRoot() const {
+    return line_.assetsDir ? std::filesystem::path(*line_.assetsDir)
+                           : std::filesystem::path(HOTEL_ASSETS_DIR);
+}
+
+int Application::Check() {
+    RegisterComponents();
+    const auto root = AssetsRoot();
+    const auto errors = SceneCheck::CheckAll(root);
+    for (const auto& error : errors) {
+        std::fprintf(stderr, "%s\n", error.ToString().c_str());
+    }
+    if (!errors.empty()) {
+        std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), root.string().c_str());
+        return 1;
+    }
+    std::printf("%s: every scene, template and data asset loads\n", root.string().c_str());
+    return 0;
+}
+
+int Application::Run() {
+    RegisterComponents();
+    if (line_.dataDir) {
+        Paths::SetPersistentDataPath(*line_.dataDir);
+    }
+    if (line_.seed) {
+        Random::Seed(*line_.seed);
+    }
+
+    std::optional<InputScript> script;
+    if (line_.inputScript) {
+        std::string error;
+        script = InputScript::Load(*line_.inputScript, &error);
+        if (!script) {
+            std::fprintf(stderr, "hotel: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    Runtime runtime;
+    runtime.SetTargetFrameRate(120);
+    DisplayOptions displayOptions;
+    displayOptions.headless = line_.headless;
+    std::unique_ptr<Display> display;
+    try {
+        display = std::make_unique<Display>(displayOptions);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hotel: %s\n", e.what());
+        return 1;
+    }
+    const auto root = AssetsRoot();
+    AssetStore assets(root);
+    Input input(runtime);
+    input.SetScreenSize(display->Width(), display->Height());
+    input.SetUiHitTest([](Vector2 point) { return Canvas::IsOverInteractive(point); });
+    SdlInputSource sdlInput(input);
+    std::unique_ptr<InputScriptPlayer> player;
+    if (script) {
+        player = std::make_unique<InputScriptPlayer>(
+            input, std::move(*script), [&runtime](const std::string& name) {
+                std::optional<Vector2> point;
+                const GameObject* object = runtime.FindObject(name);
+                const Camera* camera = Camera::Main();
+                if (object && camera) {
+                    const Vector3 screen =
+                        camera->WorldToScreenPoint(object->GetTransform().Position());
+                    point = Vector2{screen.x, screen.y};
+                }
+                return point;
+            });
+    }
+    Renderer renderer(runtime, *display, root);
+
+    std::optional<ScreenshotSeries> series;
+    if (line_.screenshotDir) {
+        series.emplace(*display, *line_.screenshotDir, line_.screenshotEvery);
+        runtime.AddSystem(FramePhase::Render,
+                          [&](float) { series->AfterRender(runtime.GetClock().Time()); });
+    }
+
+    SceneLoader loader(runtime, assets);
+    if (!loader.Load(line_.scene).scene) {
+        std::fprintf(stderr, "hotel: the scene with build index %d could not be loaded\n",
+                     line_.scene);
+        return 1;
+    }
+
+    FrameLoopOptions options;
+    options.maxFrames = line_.frames;
+    options.maxSeconds = line_.seconds;
+    if (display->IsHeadless()) {
+        options.fixedStep = line_.fixedDt > 0.0 ? line_.fixedDt : kDefaultHeadlessStep;
+        if (options.maxFrames == 0 && options.maxSeconds == 0.0) {
+            options.maxSeconds = kDefaultHeadlessSeconds;
+        }
+    } else {
+        options.fixedStep = line_.fixedDt;
+    }
+    FrameLoop loop(runtime);
+    const auto frames = loop.Run(options, [&] {
+        return display->PumpEvents([&](const auto& event) { sdlInput.HandleEvent(event); });
+    });
+
+    if (line_.screenshot) {
+        if (display->IsHeadless()) {
+            display->SaveScreenshot(*line_.screenshot);
+        } else {
+            display->RequestScreenshot(*line_.screenshot);
+            renderer.RenderFrame();
+        }
+        Log::Info("screenshot written to " + *line_.screenshot);
+    }
+    Log::Info("ran " + std::to_string(frames) + " frames, " +
+              std::to_string(runtime.GetClock().Time()) + " simulated seconds");
+    return 0;
+}
