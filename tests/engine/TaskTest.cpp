@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -182,6 +183,10 @@ struct DelayCase {
     StartedIn startedIn;
     int frames;  // RunFrames after the one of the starting frame, until the flow resumes
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DelayTest : public TaskTest, public ::testing::WithParamInterface<DelayCase> {};
 
