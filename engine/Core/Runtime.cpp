@@ -35,6 +35,8 @@ void SetSceneRecursive(GameObject& object, Scene* scene, auto& setter) {
 Runtime::Runtime()
     : tasks_(std::make_unique<TaskScheduler>()),
       taskScope_(std::make_unique<TaskScheduler::Scope>(*tasks_)) {
+    // Delays started in an update count from this frame's clock, not the last task step's.
+    tasks_->SetClock([this] { return clock_.Time(); });
     previous_ = current;
     current = this;
 }

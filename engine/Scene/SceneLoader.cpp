@@ -1,6 +1,7 @@
 #include "engine/Scene/SceneLoader.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneBuilder.h"
@@ -46,10 +47,26 @@ struct SceneLoader::Pending {
     TaskCompletionSource<Scene*> source;
 };
 
+namespace {
+
+SceneLoader* currentLoader = nullptr;
+
+}  // namespace
+
 SceneLoader::SceneLoader(Runtime& runtime, AssetStore& assets)
-    : runtime_(runtime), assets_(assets) {}
+    : runtime_(runtime), assets_(assets), previous_(currentLoader) {
+    currentLoader = this;
+}
+
+SceneLoader& SceneLoader::Current() {
+    if (!currentLoader) {
+        throw std::logic_error("no scene loader exists");
+    }
+    return *currentLoader;
+}
 
 SceneLoader::~SceneLoader() {
+    currentLoader = previous_;
     for (const auto& pending : pending_) {
         runtime_.RemoveSystem(pending->system);
         pending->source.TrySetCanceled();

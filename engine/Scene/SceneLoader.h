@@ -28,11 +28,15 @@ public:
         std::vector<AssetError> errors;
     };
 
+    // The loader made last that still lives is current: game code loads scenes through it.
     SceneLoader(Runtime& runtime, AssetStore& assets);
     // Loads still in progress are dropped: their tasks are canceled.
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
+
+    // Throws std::logic_error when there is none.
+    static SceneLoader& Current();
 
     // Loads the scene with this build index now, activated before returning.
     Result Load(int buildIndex);
@@ -61,6 +65,7 @@ private:
     std::optional<BuildList> buildList_;
     std::vector<AssetError> buildListErrors_;
     std::vector<std::shared_ptr<Pending>> pending_;
+    SceneLoader* previous_ = nullptr;
 };
 
 }  // namespace Engine
