@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "app/Demo/TapRecolor.h"
+#include "game/GameTypes.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Input/InputScriptPlayer.h"
 #include "engine/Input/SdlInputSource.h"
+#include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Canvas.h"
 #include "engine/Render/Display.h"
@@ -80,6 +82,7 @@ Application::Application(CommandLine line) : line_(std::move(line)) {}
 
 void Application::RegisterComponents() {
     RegisterRenderComponents();
+    RegisterGameTypes();
     TypeRegistry::Register<TapRecolor>();
 }
 
@@ -111,6 +114,7 @@ int Application::Run() {
     if (line_.seed) {
         Random::Seed(*line_.seed);
     }
+    PublisherSdk::SetFailOnInitialize(line_.sdkFail);
 
     std::optional<InputScript> script;
     if (line_.inputScript) {

@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "                        write numbered PNGs into DIR every SECONDS of simulated time\n"
            "  --input FILE          play a script of taps, drags and pinches (docs/input-script.md)\n"
            "  --assets DIR          the assets folder (default: the one the program was built with)\n"
+           "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
            "  --check               load every scene, template and data asset; report every error\n"
            "  --help                this text\n";
 }
@@ -91,6 +92,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                     error = "--scene takes a build index";
                 return std::nullopt;
             }
+        } else if (arg == "--sdk-fail") {
+            line.sdkFail = true;
         } else if (arg == "--check") {
             line.check = true;
         } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input") {

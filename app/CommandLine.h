@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     int scene = 0;
     bool check = false;
+    bool sdkFail = false;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;
     double screenshotEvery = 0.0;  // simulated seconds between numbered screenshots

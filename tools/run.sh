@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and plays it. Without a display it runs headless for a short while instead.
+# Builds the game and plays it in a window. Without a display it runs headless for a few
+# simulated seconds instead and writes a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -8,5 +9,7 @@ cmake --build build/release -j "$(nproc)" --target hotel
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/hotel "$@"
 fi
+mkdir -p out
 echo "No display found: running headless for 5 simulated seconds."
-exec build/release/hotel --headless --seconds 5 "$@"
+build/release/hotel --headless --seconds 5 --screenshot out/hotel.png "$@"
+echo "Screenshot of the last frame: $(pwd)/out/hotel.png"
