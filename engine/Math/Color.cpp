@@ -2,22 +2,11 @@
 
 #include <cmath>
 
+#include "engine/Services/Hex.h"
+
 namespace Engine {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 int ToByte(float component) {
     return static_cast<int>(std::lround(Clamp01(component) * 255.0f));
@@ -31,8 +20,8 @@ std::optional<Color> Color::FromHex(std::string_view text) {
     }
     float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     for (std::size_t i = 0; 1 + 2 * i < text.size(); ++i) {
-        const int high = HexDigit(text[1 + 2 * i]);
-        const int low = HexDigit(text[2 + 2 * i]);
+        const int high = HexDigitValue(text[1 + 2 * i]);
+        const int low = HexDigitValue(text[2 + 2 * i]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

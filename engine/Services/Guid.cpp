@@ -4,23 +4,12 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/Services/Hex.h"
+
 namespace Engine {
 namespace {
 
 constexpr char digits[] = "0123456789abcdef";
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsHyphenPosition(size_t index) {
     return index == 8 || index == 13 || index == 18 || index == 23;
@@ -76,7 +65,7 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
             }
             continue;
         }
-        const int value = HexValue(text[i]);
+        const int value = HexDigitValue(text[i]);
         if (value < 0) {
             return std::nullopt;
         }

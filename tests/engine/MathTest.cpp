@@ -14,6 +14,7 @@
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "tests/engine/MathAssertions.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ using Engine::Quaternion;
 using Engine::Rect;
 using Engine::Vector2;
 using Engine::Vector3;
-
-template <class T>
-testing::AssertionResult Near(const T& actual, const T& expected, float eps = 1e-4f) {
-    if (Engine::ApproxEqual(actual, expected, eps)) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << testing::PrintToString(actual) << " is not within " << eps
-                                       << " of " << testing::PrintToString(expected);
-}
 
 bool IsUnit(const Quaternion& q) {
     return std::fabs(Quaternion::Dot(q, q) - 1.0f) < 1e-5f;

@@ -7,6 +7,7 @@
 
 #include "engine/Math/MathFormat.h"
 #include "engine/Services/Log.h"
+#include "tests/engine/MathAssertions.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ using Engine::Quaternion;
 using Engine::Space;
 using Engine::Transform;
 using Engine::Vector3;
-
-template <class T>
-testing::AssertionResult Near(const T& actual, const T& expected, float eps = 1e-4f) {
-    if (Engine::ApproxEqual(actual, expected, eps)) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << testing::PrintToString(actual) << " is not within " << eps
-                                       << " of " << testing::PrintToString(expected);
-}
 
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
