@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Core/Runtime.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/TaskScheduler.h"
 
@@ -33,9 +34,17 @@ void PublisherSdk::Initialize() {
     }
     initializing_ = true;
     Log::Info("publisher SDK: initialising");
-    scheduler->Post([this] {
+    ReportReadyAfter(*scheduler, Runtime::Current().GetClock().FrameCount());
+}
+
+void PublisherSdk::ReportReadyAfter(TaskScheduler& scheduler, std::uint64_t frame) {
+    scheduler.Post([this, &scheduler, frame] {
         if (!initializing_) {
             return;  // reset meanwhile
+        }
+        if (Runtime::Current().GetClock().FrameCount() <= frame) {
+            ReportReadyAfter(scheduler, frame);  // posted within the same frame: wait for the next
+            return;
         }
         initializing_ = false;
         ready_ = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Events/Event.h"
 
 namespace Engine {
@@ -28,6 +30,7 @@ public:
 
 private:
     PublisherSdk() = default;
+    void ReportReadyAfter(class TaskScheduler& scheduler, std::uint64_t frame);
 
     bool initializing_ = false;
     bool ready_ = false;

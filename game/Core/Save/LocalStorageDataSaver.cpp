@@ -1,0 +1,388 @@
+#include "game/Core/Save/LocalStorageDataSaver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/Services/DateTime.h"
+#include "engine/Services/Log.h"
+#include "engine/Services/TextFile.h"
+#include "engine/Tasks/TaskScheduler.h"
+#include "engine/Tasks/Threading.h"
+#include "engine/Tasks/Waits.h"
+
+namespace Core::Save {
+
+namespace fs = std::filesystem;
+
+// Set once on the worker (failed first, then done with release order); read on the main
+// thread after done.
+struct LocalStorageDataSaver::Outcome {
+    std::atomic<bool> done{false};
+    bool failed = false;
+};
+
+namespace {
+
+using Outcome = LocalStorageDataSaver::Outcome;
+
+constexpr std::string_view kBrokenMark = ".broken-";
+
+struct Change {
+    enum class Kind { Write, Remove, KeepBroken, RemoveTemporaries };
+    Kind kind = Kind::Write;
+    std::string text;  // Write: the file's new text; KeepBroken: the time stamp
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+
+    // Writes and deletes replace each other while pending: only the last one matters.
+    bool Collapses() const { return kind == Kind::Write || kind == Kind::Remove; }
+};
+
+// The queue of one path, shared by the main thread and the worker draining it.
+struct Slot {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool draining = false;
+    std::deque<Change> pending;
+};
+
+std::mutex slotsMutex;
+std::map<std::string, std::shared_ptr<Slot>>& Slots() {
+    static std::map<std::string, std::shared_ptr<Slot>> slots;
+    return slots;
+}
+
+std::string KeyOf(const fs::path& path) {
+    std::error_code code;
+    fs::path absolute = fs::absolute(path, code);
+    return (code ? path : absolute).lexically_normal().string();
+}
+
+std::shared_ptr<Slot> SlotOf(const fs::path& path) {
+    std::lock_guard lock(slotsMutex);
+    std::shared_ptr<Slot>& slot = Slots()[KeyOf(path)];
+    if (!slot) {
+        slot = std::make_shared<Slot>();
+    }
+    return slot;
+}
+
+std::string Describe(std::string_view action, const fs::path& path, const std::error_code& code) {
+    return "Could not " + std::string(action) + " " + path.string() + ": " + code.message();
+}
+
+bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
+    const fs::path folder = path.parent_path();
+    std::error_code code;
+    if (!folder.empty() && !fs::is_directory(folder, code)) {
+        fs::create_directories(folder, code);
+        if (code) {
+            error = Describe("create the folder", folder, code);
+            return false;
+        }
+    }
+    return Engine::TextFile::WriteAtomically(path, text, &error);
+}
+
+bool RemoveFile(const fs::path& path, std::string& error) {
+    std::error_code code;
+    fs::remove(path, code);
+    if (code && code != std::errc::no_such_file_or_directory &&
+        code != std::errc::not_a_directory) {
+        error = Describe("delete", path, code);
+        return false;
+    }
+    return true;
+}
+
+// A kept copy's order: its time stamp, then the number added on a clash within one second.
+struct BrokenCopy {
+    fs::path path;
+    std::string stamp;
+    int number = 1;
+    bool operator<(const BrokenCopy& other) const {
+        return stamp != other.stamp ? stamp < other.stamp : number < other.number;
+    }
+};
+
+void PruneBrokenCopies(const fs::path& path, std::string& error) {
+    const std::string prefix = path.filename().string() + std::string(kBrokenMark);
+    std::error_code code;
+    std::vector<BrokenCopy> copies;
+    for (fs::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), code);
+         !code && it != fs::directory_iterator(); it.increment(code)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeCode;
+        if (!name.starts_with(prefix) || !it->is_regular_file(typeCode)) {
+            continue;
+        }
+        BrokenCopy copy{it->path(), name.substr(prefix.size()), 1};
+        if (const auto dash = copy.stamp.find('-', 9); dash != std::string::npos) {
+            copy.number = std::atoi(copy.stamp.c_str() + dash + 1);
+            copy.stamp.resize(dash);
+        }
+        copies.push_back(std::move(copy));
+    }
+    if (code) {
+        error = Describe("list", path.parent_path(), code);
+        return;
+    }
+    std::sort(copies.begin(), copies.end());
+    const auto excess =
+        static_cast<std::ptrdiff_t>(copies.size()) - LocalStorageDataSaver::kBrokenCopiesKept;
+    for (std::ptrdiff_t i = 0; i < excess; ++i) {
+        std::error_code removeCode;
+        if (!fs::remove(copies[i].path, removeCode) && removeCode) {
+            error = Describe("remove", copies[i].path, removeCode);
+        }
+    }
+}
+
+bool KeepBroken(const fs::path& path, const std::string& stamp, std::string& error) {
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(path, code);
+    if (code || !fs::exists(status)) {
+        return true;  // nothing there (or a folder on the way is missing): nothing to keep
+    }
+    if (fs::is_regular_file(status) && fs::file_size(path, code) == 0 && !code) {
+        return true;
+    }
+    fs::path copy = path;
+    copy += std::string(kBrokenMark) + stamp;
+    for (int number = 2; fs::exists(fs::symlink_status(copy, code)); ++number) {
+        copy = path;
+        copy += std::string(kBrokenMark) + stamp + "-" + std::to_string(number);
+    }
+    fs::rename(path, copy, code);
+    if (code) {
+        error = Describe("keep a copy of", path, code);
+        return false;
+    }
+    PruneBrokenCopies(path, error);
+    return error.empty();
+}
+
+bool Carry(const fs::path& path, const Change& change) {
+    std::string error;
+    bool ok = true;
+    switch (change.kind) {
+        case Change::Kind::Write:
+            ok = WriteFile(path, change.text, error);
+            break;
+        case Change::Kind::Remove:
+            ok = RemoveFile(path, error);
+            break;
+        case Change::Kind::KeepBroken:
+            ok = KeepBroken(path, change.text, error);
+            break;
+        case Change::Kind::RemoveTemporaries: {
+            std::error_code code;
+            if (fs::is_directory(path.parent_path().empty() ? "." : path.parent_path(), code)) {
+                Engine::TextFile::RemoveStaleTemporaries(path, &error);
+                ok = error.empty();
+            }
+            break;
+        }
+    }
+    if (!ok) {
+        Engine::Log::Warning(error);
+    }
+    return ok;
+}
+
+// Runs on a worker (or inline without a scheduler) until the slot's queue is empty.
+void Drain(const std::shared_ptr<Slot>& slot, const fs::path& path) {
+    std::unique_lock lock(slot->mutex);
+    while (!slot->pending.empty()) {
+        Change change = std::move(slot->pending.front());
+        slot->pending.pop_front();
+        lock.unlock();
+        bool ok = false;
+        try {
+            ok = Carry(path, change);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning(e.what());
+        }
+        for (const std::shared_ptr<Outcome>& outcome : change.outcomes) {
+            outcome->failed = !ok;
+            outcome->done.store(true, std::memory_order_release);
+        }
+        lock.lock();
+        slot->changed.notify_all();
+    }
+    slot->draining = false;
+    slot->changed.notify_all();
+}
+
+std::shared_ptr<Outcome> Queue(const fs::path& path, Change change) {
+    auto outcome = std::make_shared<Outcome>();
+    change.outcomes.push_back(outcome);
+    const std::shared_ptr<Slot> slot = SlotOf(path);
+    bool start = false;
+    {
+        std::lock_guard lock(slot->mutex);
+        if (change.Collapses() && !slot->pending.empty() && slot->pending.back().Collapses()) {
+            Change& replaced = slot->pending.back();
+            change.outcomes.insert(change.outcomes.end(), replaced.outcomes.begin(),
+                                   replaced.outcomes.end());
+            replaced = std::move(change);
+        } else {
+            slot->pending.push_back(std::move(change));
+        }
+        start = !slot->draining;
+        slot->draining = true;
+    }
+    if (start) {
+        if (Engine::TaskScheduler::Current()) {
+            Engine::RunOnWorker([slot, path] { Drain(slot, path); });
+        } else {
+            Drain(slot, path);
+        }
+    }
+    return outcome;
+}
+
+void WaitFor(const fs::path& path, const Outcome& outcome) {
+    const std::shared_ptr<Slot> slot = SlotOf(path);
+    std::unique_lock lock(slot->mutex);
+    slot->changed.wait(lock, [&] { return outcome.done.load(std::memory_order_acquire); });
+}
+
+}  // namespace
+
+LocalStorageDataSaver::LocalStorageDataSaver(fs::path fullPath)
+    : _fullPath(std::move(fullPath)), status_(std::make_shared<Status>()) {}
+
+LocalStorageDataSaver::LocalStorageDataSaver(fs::path fullPath, Settings settings)
+    : _fullPath(std::move(fullPath)), _settings(settings), status_(std::make_shared<Status>()) {}
+
+LocalStorageDataSaver::Operation LocalStorageDataSaver::Begin() {
+    _cancellationTokenSource.emplace();
+    status_->hasError = false;
+    return Operation{status_, ++status_->operation, _cancellationTokenSource->Token()};
+}
+
+void LocalStorageDataSaver::MarkFailed(const Operation& operation) {
+    if (operation.status->operation == operation.id) {
+        operation.status->hasError = true;
+    }
+}
+
+void LocalStorageDataSaver::Fail(const Operation& operation, std::string_view warning) {
+    Engine::Log::Warning(warning);
+    MarkFailed(operation);
+}
+
+std::shared_ptr<LocalStorageDataSaver::Outcome> LocalStorageDataSaver::QueueWrite(
+    std::string text) {
+    Change change;
+    change.kind = Change::Kind::Write;
+    change.text = std::move(text);
+    return Queue(_fullPath, std::move(change));
+}
+
+std::optional<nlohmann::json> LocalStorageDataSaver::Parse(const fs::path& path,
+                                                           std::string_view text,
+                                                           std::string& error) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    try {
+        nlohmann::json document = nlohmann::json::parse(text);
+        if (document.is_null()) {
+            return std::nullopt;
+        }
+        return document;
+    } catch (const std::exception& e) {
+        error = path.string() + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+Engine::Task<void> LocalStorageDataSaver::AwaitWrite(Operation operation,
+                                                     std::shared_ptr<Outcome> outcome) {
+    // Cancellation ends the wait through the condition, not an exception: with a co_await in
+    // a try block here, g++ 12 code read the frame's parameters after freeing them (ASan).
+    const Engine::CancellationToken token = operation.token;
+    Engine::Task<void> wait = Engine::WaitUntil([outcome, token] {
+        return outcome->done.load(std::memory_order_acquire) || token.IsCancellationRequested();
+    });
+    co_await std::move(wait);
+    if (outcome->done.load(std::memory_order_acquire) && outcome->failed) {
+        MarkFailed(operation);  // the worker has logged the warning
+    }
+}
+
+void LocalStorageDataSaver::SaveData(const State::UserState& data) {
+    const Operation operation = Begin();
+    std::string text;
+    std::string error;
+    Serialize([&] { text = ToJsonText(data, TypeNames()); }, error);
+    if (!error.empty()) {
+        Fail(operation, error);
+        return;
+    }
+    const std::shared_ptr<Outcome> outcome = QueueWrite(std::move(text));
+    WaitFor(_fullPath, *outcome);
+    if (outcome->failed) {
+        MarkFailed(operation);
+    }
+}
+
+Engine::Task<void> LocalStorageDataSaver::DeleteAsync() {
+    Change change;
+    change.kind = Change::Kind::Remove;
+    const Operation operation = Begin();
+    return AwaitWrite(operation, Queue(_fullPath, std::move(change)));
+}
+
+void LocalStorageDataSaver::KeepBrokenCopy() {
+    Change change;
+    change.kind = Change::Kind::KeepBroken;
+    change.text = Engine::DateTime::Now().ToFileStamp();
+    const Operation operation = Begin();
+    const std::shared_ptr<Outcome> outcome = Queue(_fullPath, std::move(change));
+    WaitFor(_fullPath, *outcome);
+    if (outcome->failed) {
+        MarkFailed(operation);
+    }
+}
+
+void LocalStorageDataSaver::RemoveStaleTemporaries() {
+    Change change;
+    change.kind = Change::Kind::RemoveTemporaries;
+    WaitFor(_fullPath, *Queue(_fullPath, std::move(change)));
+}
+
+void LocalStorageDataSaver::Dispose() {
+    if (_cancellationTokenSource) {
+        _cancellationTokenSource->Cancel();
+    }
+    status_->hasError = false;
+}
+
+void LocalStorageDataSaver::WaitForPendingWrites() {
+    std::vector<std::shared_ptr<Slot>> slots;
+    {
+        std::lock_guard lock(slotsMutex);
+        for (const auto& [key, slot] : Slots()) {
+            slots.push_back(slot);
+        }
+    }
+    for (const std::shared_ptr<Slot>& slot : slots) {
+        std::unique_lock lock(slot->mutex);
+        slot->changed.wait(lock, [&] { return !slot->draining; });
+    }
+}
+
+}  // namespace Core::Save

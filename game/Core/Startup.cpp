@@ -1,0 +1,61 @@
+#include "game/Core/Startup.h"
+
+#include <functional>
+#include <iostream>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Platform/PublisherSdk.h"
+#include "engine/Scene/SceneLoader.h"
+#include "engine/Tasks/Waits.h"
+#include "engine/Tween/Tweens.h"
+
+namespace Core {
+namespace {
+
+constexpr int kDelayBeforeGameSceneMs = 1000;
+constexpr float kSplashFadeSeconds = 0.4f;
+
+}  // namespace
+
+void Startup::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("_gamePlayState", _gamePlayState);
+    visitor("_mainLevelIndex", _mainLevelIndex);
+    visitor("_splashScreen", _splashScreen);
+}
+
+void Startup::Start() { RunAsync(); }
+
+Engine::Task<void> Startup::RunAsync() {
+    co_await _gamePlayState->InitializeAsync();
+    InitSDK();
+    co_await Engine::Delay(kDelayBeforeGameSceneMs);
+
+    Engine::Task<Engine::Scene*> load =
+        Engine::SceneLoader::Current().LoadSceneAsync(_mainLevelIndex);
+    // Named locals, not temporaries inside co_await: g++ 12 mishandles those.
+    std::function<bool()> loaded = [load] { return load.IsCompleted(); };
+    Engine::Task<void> waitForLoad = Engine::WaitUntil(std::move(loaded));
+    co_await std::move(waitForLoad);
+    co_await std::move(load);  // a scene that failed to load ends the sequence here
+
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    runtime.SetActiveScene(runtime.SceneAt(1));
+    Engine::Tweens::Fade(*_splashScreen, 0.0f, kSplashFadeSeconds);
+    _splashScreen->SetInteractable(false);
+    _splashScreen->SetBlocksRaycasts(false);
+}
+
+void Startup::InitSDK() {
+    try {
+        Engine::PublisherSdk::GetInstance().OnReady.Add(this, &Startup::OnCorvaltReady);
+        Engine::PublisherSdk::GetInstance().Initialize();
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+        throw;
+    }
+}
+
+void Startup::OnCorvaltReady() {}
+
+}  // namespace Core

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Platform/PublisherSdk.h"
+#include "engine/Render/CanvasGroup.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/SceneLoader.h"
+#include "engine/Services/Log.h"
+#include "engine/Services/Paths.h"
+#include "game/Core/State/GamePlayState.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// A fresh persistent-data folder, removed after the runtime (and its pending writes) ended.
+struct DataFolder {
+    DataFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("hotel-startup-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+        Engine::Paths::SetPersistentDataPath(path);
+    }
+    ~DataFolder() {
+        Engine::Paths::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+// The shipped start-up scene, run frame by frame under a fixed step with a fresh data folder.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::RegisterRenderComponents();
+        RegisterGameTypes();
+        Engine::PublisherSdk::GetInstance().Reset();
+    }
+    void TearDown() override {
+        Engine::PublisherSdk::SetFailOnInitialize(false);
+        Engine::PublisherSdk::GetInstance().Reset();
+    }
+
+    // Loads the start-up scene (build index 0) and returns its splash screen.
+    Engine::CanvasGroup& LoadStartup() {
+        if (!loader_.Load(0).scene) {
+            throw std::runtime_error("the start-up scene does not load");
+        }
+        Engine::GameObject* splash = runtime_.FindObject("Splash");
+        if (!splash || !splash->GetComponent<Engine::CanvasGroup>()) {
+            throw std::runtime_error("the start-up scene has no splash screen");
+        }
+        return *splash->GetComponent<Engine::CanvasGroup>();
+    }
+
+    Engine::Scene* GameScene() const { return runtime_.FindScene(1); }
+
+    // Runs frames until `done` or `limit` frames; returns the frames run.
+    template <class Done>
+    int RunUntil(Done done, int limit = 600) {
+        int frames = 0;
+        while (!done() && frames < limit) {
+            runtime_.RunFrame(kStep);
+            ++frames;
+        }
+        return frames;
+    }
+
+    DataFolder data_;
+    Engine::Runtime runtime_;
+    Engine::AssetStore assets_{HOTEL_SOURCE_DIR "/assets"};
+    Engine::SceneLoader loader_{runtime_, assets_};
+};
+
+}  // namespace
+
+TEST_F(StartupTest, LoadsTheRecordThenTheGameSceneThenFadesTheSplash) {
+    Engine::CanvasGroup& splash = LoadStartup();
+    Engine::Scene& startup = *runtime_.ActiveScene();
+    auto* state = runtime_.FindFirstObjectOfType<Core::State::GamePlayState>();
+    ASSERT_NE(state, nullptr);
+
+    // The game scene becomes active only once its load has finished, never while loading.
+    bool activeWhileLoading = false;
+    RunUntil([&] {
+        Engine::Scene* game = GameScene();
+        if (game && !game->IsLoaded() && runtime_.ActiveScene() == game) {
+            activeWhileLoading = true;
+        }
+        return runtime_.ActiveScene() != &startup;
+    });
+    ASSERT_NE(GameScene(), nullptr);
+    EXPECT_FALSE(activeWhileLoading);
+    EXPECT_EQ(runtime_.ActiveScene(), GameScene());
+    EXPECT_TRUE(GameScene()->IsLoaded());
+    EXPECT_EQ(runtime_.TargetFrameRate(), 120);
+    // A fresh record was loaded before the game scene ran (no save file existed).
+    EXPECT_EQ(state->UserState().Money, 60);
+    EXPECT_GE(runtime_.GetClock().Time(), 1.0);  // the one-second wait
+
+    // At once: the splash passes touches through while it still fades.
+    EXPECT_FALSE(splash.Interactable());
+    EXPECT_FALSE(splash.BlocksRaycasts());
+    EXPECT_GT(splash.Alpha(), 0.9f);
+    const double fadeStart = runtime_.GetClock().Time();
+    RunUntil([&] { return runtime_.GetClock().Time() - fadeStart >= 0.2 - 1e-6; });
+    EXPECT_GT(splash.Alpha(), 0.0f);
+    EXPECT_LT(splash.Alpha(), 0.5f);  // out-quadratic: three quarters gone at half time
+    RunUntil([&] { return runtime_.GetClock().Time() - fadeStart >= 0.4 - 1e-6; });
+    EXPECT_FLOAT_EQ(splash.Alpha(), 0.0f);
+    EXPECT_TRUE(splash.GetGameObject().ActiveInHierarchy());  // faded, never hidden
+}
+
+TEST_F(StartupTest, AnSdkFailureStopsTheSequenceWithTheSplashShown) {
+    Engine::PublisherSdk::SetFailOnInitialize(true);
+    Engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    Engine::CanvasGroup& splash = LoadStartup();
+    RunUntil([] { return false; }, 180);  // three seconds
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(GameScene(), nullptr);
+    EXPECT_FLOAT_EQ(splash.Alpha(), 1.0f);
+    EXPECT_TRUE(splash.BlocksRaycasts());
+    EXPECT_NE(printed.find("publisher SDK: initialisation failed"), std::string::npos);
+    // The failed flow reaches the log, naming the failure.
+    bool logged = false;
+    for (const auto& text : log.Texts(Engine::LogLevel::Error)) {
+        logged = logged || text.find("publisher SDK: initialisation failed") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(StartupTest, TheSdkReportsReadyOnALaterFrame) {
+    LoadStartup();
+    Engine::PublisherSdk& sdk = Engine::PublisherSdk::GetInstance();
+    RunUntil([&] { return sdk.IsInitializing() || sdk.IsReady(); });
+    ASSERT_TRUE(sdk.IsInitializing());
+    runtime_.RunFrame(kStep);
+    EXPECT_TRUE(sdk.IsReady());
+}
