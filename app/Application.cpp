@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/Demo/TapRecolor.h"
-#include "game/GameTypes.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
@@ -24,6 +23,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
+#include "game/GameTypes.h"
 
 #ifndef HOTEL_ASSETS_DIR
 #define HOTEL_ASSETS_DIR "assets"

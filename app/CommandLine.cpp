@@ -27,8 +27,10 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE     write a PNG of the last frame at the end of the run\n"
            "  --screenshot-every SECONDS DIR\n"
            "                        write numbered PNGs into DIR every SECONDS of simulated time\n"
-           "  --input FILE          play a script of taps, drags and pinches (docs/input-script.md)\n"
-           "  --assets DIR          the assets folder (default: the one the program was built with)\n"
+           "  --input FILE          play a script of taps, drags and pinches "
+           "(docs/input-script.md)\n"
+           "  --assets DIR          the assets folder (default: the one the program was built "
+           "with)\n"
            "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
            "  --check               load every scene, template and data asset; report every error\n"
            "  --help                this text\n";
@@ -98,17 +100,19 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             line.check = true;
         } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input") {
             if (!value(text) || text.empty()) {
-                if (error.empty()) error = std::string(arg) + " takes a path";
+                if (error.empty())
+                    error = std::string(arg) + " takes a path";
                 return std::nullopt;
             }
-            (arg == "--assets" ? line.assetsDir
-                               : arg == "--screenshot" ? line.screenshot : line.inputScript) =
-                std::string(text);
+            (arg == "--assets"       ? line.assetsDir
+             : arg == "--screenshot" ? line.screenshot
+                                     : line.inputScript) = std::string(text);
         } else if (arg == "--screenshot-every") {
             std::string_view dir;
             if (!value(text) || !ParseNumber(text, line.screenshotEvery) ||
                 line.screenshotEvery <= 0.0 || !value(dir) || dir.empty()) {
-                if (error.empty()) error = "--screenshot-every takes seconds and a folder";
+                if (error.empty())
+                    error = "--screenshot-every takes seconds and a folder";
                 return std::nullopt;
             }
             line.screenshotDir = std::string(dir);

@@ -42,10 +42,9 @@ bool TapRecolor::ContainsScreenPoint(Vector2 point) const {
     const Vector2 pivot = sprite->Pivot();
     const float left = -pivot.x * size.x;
     const float bottom = -pivot.y * size.y;
-    const std::array<Vector3, 4> local = {Vector3{left, bottom, 0},
-                                          Vector3{left + size.x, bottom, 0},
-                                          Vector3{left + size.x, bottom + size.y, 0},
-                                          Vector3{left, bottom + size.y, 0}};
+    const std::array<Vector3, 4> local = {
+        Vector3{left, bottom, 0}, Vector3{left + size.x, bottom, 0},
+        Vector3{left + size.x, bottom + size.y, 0}, Vector3{left, bottom + size.y, 0}};
     // The projected quad is convex: inside when the point is on one side of every edge.
     std::array<Vector2, 4> corners;
     for (std::size_t i = 0; i < local.size(); ++i) {

@@ -18,8 +18,12 @@ PublisherSdk& PublisherSdk::GetInstance() {
     return instance;
 }
 
-void PublisherSdk::SetFailOnInitialize(bool fail) { failOnInitialize = fail; }
-bool PublisherSdk::FailsOnInitialize() { return failOnInitialize; }
+void PublisherSdk::SetFailOnInitialize(bool fail) {
+    failOnInitialize = fail;
+}
+bool PublisherSdk::FailsOnInitialize() {
+    return failOnInitialize;
+}
 
 void PublisherSdk::Initialize() {
     if (failOnInitialize) {

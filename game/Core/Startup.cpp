@@ -24,7 +24,9 @@ void Startup::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_splashScreen", _splashScreen);
 }
 
-void Startup::Start() { RunAsync(); }
+void Startup::Start() {
+    RunAsync();
+}
 
 Engine::Task<void> Startup::RunAsync() {
     co_await _gamePlayState->InitializeAsync();
