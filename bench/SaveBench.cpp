@@ -34,7 +34,7 @@ struct BenchAssets {
         SaveTests::WriteAssets(fs::path(__FILE__).parent_path().parent_path() / "assets" / "data",
                                root.Path() / "assets");
     }
-    SaveTests::TempFolder root{"hotel-save-bench"};
+    TempFolder root{"hotel-save-bench"};
 };
 
 // The services loaded, the record loaded (fresh) and given 30 areas.

@@ -25,6 +25,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Services/TextFile.h"
+#include "tests/TempFolder.h"
 
 namespace Engine {
 namespace {
@@ -57,36 +58,6 @@ private:
 };
 
 // A fresh folder under /tmp, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "services-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
-
 std::string ErrorText(std::errc code) {
     return std::make_error_code(code).message();
 }

@@ -111,7 +111,7 @@ TEST_F(GamePlayStateTest, InitializeFaultsWithoutAGameSaver) {
 }
 
 TEST(GamePlayStateLoad, InitializeCapsTheFrameRateStoresTheRecordThenRaisesDataLoaded) {
-    SaveTests::TempFolder root;
+    TempFolder root;
     SaveTests::WriteAssets(std::filesystem::path(HOTEL_SOURCE_DIR) / "assets" / "data",
                            root.Path() / "assets");
     SaveTests::SaveWorld world(root.Path() / "assets", root.Path() / "data");

@@ -23,6 +23,7 @@
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
+#include "tests/TempFolder.h"
 
 namespace SaveTests {
 
@@ -42,29 +43,6 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 // A fresh folder under /tmp, removed with everything in it afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const char* prefix = "hotel-save-test") {
-        std::string pattern =
-            (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // An assets folder holding the shipped save configs (from `shipped`, the repository's
 // assets/data; or, with a folder given, a player save
 // config whose desktop folder is that one) and a scene with GamePlayState and GameSaver.

@@ -2,9 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Platform/PublisherSdk.h"
@@ -16,6 +13,7 @@
 #include "engine/Services/Paths.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -23,18 +21,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // A fresh persistent-data folder, removed after the runtime (and its pending writes) ended.
 struct DataFolder {
-    DataFolder()
-        : path(std::filesystem::temp_directory_path() /
-               ("hotel-startup-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-        Engine::Paths::SetPersistentDataPath(path);
-    }
-    ~DataFolder() {
-        Engine::Paths::SetPersistentDataPath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
+    DataFolder() { Engine::Paths::SetPersistentDataPath(folder.Path()); }
+    ~DataFolder() { Engine::Paths::SetPersistentDataPath({}); }
+    TempFolder folder{"hotel-startup"};
 };
 
 // The shipped start-up scene, run frame by frame under a fixed step with a fresh data folder.
