@@ -96,7 +96,7 @@ public:
     T* FindFirstObjectOfType() const {
         Component* found = FindFirstComponent(
             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
-        return static_cast<T*>(dynamic_cast<T*>(found));
+        return dynamic_cast<T*>(found);
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
