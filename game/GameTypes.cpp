@@ -6,10 +6,38 @@
 #include "game/Core/Save/GameSaverConfig.h"
 #include "game/Core/Startup.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/Character/CleanerCharacter.h"
+#include "game/Gameplay/Character/GuestCharacter.h"
+#include "game/Gameplay/CharactersQueue.h"
+#include "game/Gameplay/ProgressBarController.h"
+#include "game/Gameplay/UI/UICoins.h"
+#include "game/Gameplay/UI/UIExp.h"
+#include "game/Gameplay/Upgrades/CarUpgradableItem.h"
+#include "game/Gameplay/Upgrades/CleanerUpgradableItem.h"
+#include "game/Gameplay/Upgrades/EnergyUpgradableItem.h"
+#include "game/Gameplay/Upgrades/RestaurantUpgradableItem.h"
+#include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
+#include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/RewardAnimation.h"
+#include "game/Utils/RewardEffectItem.h"
 
 void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Core::State::GamePlayState>();
     Engine::TypeRegistry::Register<Core::Save::GameSaver>();
     Engine::TypeRegistry::Register<Core::Startup>();
+    Engine::TypeRegistry::Register<Gameplay::CharactersQueue>();
+    Engine::TypeRegistry::Register<Gameplay::Character::GuestCharacter>();
+    Engine::TypeRegistry::Register<Gameplay::Character::CleanerCharacter>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::RewardUpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::RestaurantUpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::EnergyUpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::CleanerUpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::CarUpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::ProgressBarController>();
+    Engine::TypeRegistry::Register<Gameplay::UI::UICoins>();
+    Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
+    Engine::TypeRegistry::Register<Utils::RewardAnimation>();
+    Engine::TypeRegistry::Register<Utils::RewardEffectItem>();
     Engine::DataAsset::Register<Core::Save::GameSaverConfig>();
 }

@@ -7,7 +7,10 @@
 #include "engine/Render/CanvasImage.h"
 #include "engine/Render/CanvasRect.h"
 #include "engine/Render/CanvasText.h"
+#include "engine/Render/RichTextLabel.h"
 #include "engine/Render/SpriteRenderer.h"
+#include "engine/Render/WorldRichTextLabel.h"
+#include "engine/Skeleton/SkeletonAnimation.h"
 
 namespace Engine {
 
@@ -20,6 +23,9 @@ void RegisterRenderComponents() {
     TypeRegistry::Register<CanvasGraphic>();
     TypeRegistry::Register<CanvasImage>();
     TypeRegistry::Register<CanvasText>();
+    TypeRegistry::Register<SkeletonAnimation>();
+    TypeRegistry::Register<RichTextLabel>();
+    TypeRegistry::Register<WorldRichTextLabel>();
 }
 
 }  // namespace Engine

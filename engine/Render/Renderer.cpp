@@ -17,8 +17,12 @@
 #include "engine/Render/CanvasText.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/ImageCache.h"
+#include "engine/Render/RichTextLabel.h"
+#include "engine/Render/RichTextLayout.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TextRasterizer.h"
+#include "engine/Render/WorldQuadSource.h"
+#include "engine/Render/WorldRichTextLabel.h"
 
 namespace Engine {
 
@@ -67,6 +71,7 @@ struct WorldQuad {
     int sortingOrder;
     float depth;
     std::uint64_t sequence;
+    std::size_t part;  // a source's quads keep the order it gave them
     SDL_Texture* texture;
     SDL_Vertex corners[4];  // around the quad
 };
@@ -162,7 +167,9 @@ struct Renderer::Impl {
     Runtime::SystemId system = 0;
     FrameStats stats;
     std::vector<WorldQuad> quads;
+    std::vector<WorldQuadSource::Quad> sourceQuads;
     std::vector<CanvasEntry> canvasEntries;
+    RichTextLayout richText{texts, images};
 
     bool Mine(const Component& component) const {
         const Scene* scene = component.GetGameObject().GetScene();
@@ -170,10 +177,18 @@ struct Renderer::Impl {
     }
 
     void CollectSprites(const View& view);
+    void CollectSources(const View& view);
     void DrawCanvases(Batcher& batcher);
     void DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect, float alpha);
     void DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect, float alpha,
                   float scale);
+    std::string FontFile(const AssetRef& font) const {
+        return font.Empty() ? std::string(CanvasText::kDefaultFont)
+                            : (assetsRoot / font.path).string();
+    }
+    void CollectWorldLabels(const View& view);
+    void DrawRichText(Batcher& batcher, const RichTextLabel& label, const Rect& rect, float alpha,
+                      float scale);
 };
 
 void Renderer::Impl::CollectSprites(const View& view) {
@@ -221,10 +236,14 @@ void Renderer::Impl::CollectSprites(const View& view) {
         quads.push_back({sprite->SortingOrder(),
                          depth,
                          sprite->EnableSequence(),
+                         0,
                          image->texture,
                          {corner(left, top, u0, vTop), corner(right, top, u1, vTop),
                           corner(right, bottom, u1, vBottom), corner(left, bottom, u0, vBottom)}});
     }
+    stats.sprites = static_cast<int>(quads.size());
+    CollectSources(view);
+    CollectWorldLabels(view);
     std::sort(quads.begin(), quads.end(), [](const WorldQuad& a, const WorldQuad& b) {
         if (a.sortingOrder != b.sortingOrder) {
             return a.sortingOrder < b.sortingOrder;
@@ -232,8 +251,41 @@ void Renderer::Impl::CollectSprites(const View& view) {
         if (a.depth != b.depth) {
             return a.depth > b.depth;  // farther first
         }
-        return a.sequence < b.sequence;
+        if (a.sequence != b.sequence) {
+            return a.sequence < b.sequence;
+        }
+        return a.part < b.part;
     });
+}
+
+void Renderer::Impl::CollectSources(const View& view) {
+    for (WorldQuadSource* source : WorldQuadSource::Enlisted()) {
+        if (!Mine(source->QuadOwner())) {
+            continue;
+        }
+        const float depth = view.Depth(source->QuadOwner().GetTransform().Position());
+        if (depth < view.nearPlane || depth > view.farPlane) {
+            continue;
+        }
+        sourceQuads.clear();
+        source->AppendQuads(sourceQuads);
+        for (std::size_t i = 0; i < sourceQuads.size(); ++i) {
+            const WorldQuadSource::Quad& quad = sourceQuads[i];
+            const ImageCache::Image* image = images.Get(*quad.image);
+            if (!image) {
+                continue;
+            }
+            const SDL_Color color = ToSdl(quad.color);
+            const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            WorldQuad drawn{
+                source->QuadSortingOrder(), depth, source->QuadSequence(), i, image->texture, {}};
+            for (int c = 0; c < 4; ++c) {
+                drawn.corners[c] = {view.ToPixels(quad.corners[c]), color, uv[c]};
+            }
+            quads.push_back(drawn);
+            ++stats.sourceQuads;
+        }
+    }
 }
 
 void Renderer::Impl::DrawCanvases(Batcher& batcher) {
@@ -278,6 +330,8 @@ void Renderer::Impl::DrawCanvases(Batcher& batcher) {
             DrawImage(batcher, *image, *rect, alpha);
         } else if (const auto* text = dynamic_cast<const CanvasText*>(entry.graphic)) {
             DrawText(batcher, *text, *rect, alpha, entry.graphic->GetCanvas()->ScaleFactor());
+        } else if (const auto* label = dynamic_cast<const RichTextLabel*>(entry.graphic)) {
+            DrawRichText(batcher, *label, *rect, alpha, entry.graphic->GetCanvas()->ScaleFactor());
         }
     }
 }
@@ -339,6 +393,71 @@ void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Re
     ++stats.canvasGraphics;
 }
 
+void Renderer::Impl::CollectWorldLabels(const View& view) {
+    for (WorldRichTextLabel* label : WorldRichTextLabel::Enabled()) {
+        const Transform& transform = label->GetTransform();
+        const float depth = view.Depth(transform.Position());
+        if (!Mine(*label) || label->FontSize() <= 0.0f || depth < view.nearPlane ||
+            depth > view.farPlane) {
+            continue;
+        }
+        const int alignment = static_cast<int>(label->Alignment());
+        richText.Build({&label->Runs(), &label->Sprites(), FontFile(label->Font()),
+                        WorldRichTextLabel::kRasterPixels, alignment % 3, label->GetColor(), 1.0f});
+        if (richText.Pieces().empty()) {
+            continue;
+        }
+        const float unit = label->FontSize() / richText.LineHeight();  // world units per pixel
+        const float left = -0.5f * static_cast<float>(alignment % 3) * richText.Size().x * unit;
+        const float top = 0.5f * static_cast<float>(alignment / 3) * richText.Size().y * unit;
+        const Matrix4x4 world = transform.LocalToWorldMatrix();
+        for (std::size_t i = 0; i < richText.Pieces().size(); ++i) {
+            const RichTextLayout::Piece& piece = richText.Pieces()[i];
+            const SDL_Color color = ToSdl(piece.color);
+            auto corner = [&](float x, float y, float u, float v) {
+                const Vector3 local{left + x * unit, top - y * unit, 0.0f};
+                return SDL_Vertex{view.ToPixels(world.MultiplyPoint3x4(local)), color, {u, v}};
+            };
+            const float x1 = piece.left + piece.width;
+            const float y1 = piece.top + piece.height;
+            quads.push_back({label->SortingOrder(),
+                             depth,
+                             label->EnableSequence(),
+                             i,
+                             piece.texture,
+                             {corner(piece.left, piece.top, 0, 0), corner(x1, piece.top, 1, 0),
+                              corner(x1, y1, 1, 1), corner(piece.left, y1, 0, 1)}});
+        }
+    }
+}
+
+void Renderer::Impl::DrawRichText(Batcher& batcher, const RichTextLabel& label, const Rect& rect,
+                                  float alpha, float scale) {
+    const int alignment = static_cast<int>(label.Alignment());
+    const int column = alignment % 3;
+    const int row = alignment / 3;
+    richText.Build({&label.Runs(), &label.Sprites(), FontFile(label.Font()),
+                    static_cast<int>(std::lround(label.FontSize() * scale)), column,
+                    label.GetColor(), alpha});
+    if (richText.Pieces().empty()) {
+        return;
+    }
+    const float w = richText.Size().x;
+    const float h = richText.Size().y;
+    const float left = rect.x + (rect.width - w) * 0.5f * static_cast<float>(column);
+    const float bottom = rect.y + (rect.height - h) * 0.5f * static_cast<float>(2 - row);
+    // Whole pixels keep the glyphs as sharp as they were rasterised.
+    const float x = std::round(left);
+    const float y = std::round(static_cast<float>(display.Height()) - bottom - h);
+    for (const RichTextLayout::Piece& piece : richText.Pieces()) {
+        const float x0 = x + piece.left;
+        const float y0 = y + piece.top;
+        AddScreenQuad(batcher, piece.texture, x0, y0, x0 + piece.width, y0 + piece.height, 0.0f,
+                      1.0f, ToSdl(piece.color));
+    }
+    ++stats.canvasGraphics;
+}
+
 Renderer::Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot)
     : impl_(std::make_unique<Impl>(runtime, display, std::move(assetsRoot))) {
     impl_->system = runtime.AddSystem(FramePhase::Render, [this](float) { RenderFrame(); });
@@ -366,7 +485,6 @@ void Renderer::RenderFrame() {
         for (const WorldQuad& quad : d.quads) {
             batcher.Add(quad.texture, quad.corners);
         }
-        d.stats.sprites = static_cast<int>(d.quads.size());
     }
     d.DrawCanvases(batcher);
     batcher.Flush();

@@ -15,7 +15,8 @@ class Runtime;
 
 // Draws a runtime's scenes into a display once per frame, as a system of the frame's Render
 // phase: clears to the main camera's background colour, projects every enabled SpriteRenderer
-// once through Camera::Main(), sorts them back to front (see SpriteRenderer), draws them as
+// and the quads of every enlisted WorldQuadSource (skeletons) once through Camera::Main(),
+// sorts them back to front (see SpriteRenderer and WorldQuadSource), draws them as
 // textured triangles, then draws the enabled canvases over the world (see Canvas), and
 // presents. Drawables enlist themselves when enabled; nothing walks the scenes. Images and fonts
 // are loaded on first use from paths relative to the assets folder, and kept.
@@ -25,6 +26,7 @@ class Renderer {
 public:
     struct FrameStats {
         int sprites = 0;          // sprites drawn
+        int sourceQuads = 0;      // quads of other world drawables (skeleton attachments)
         int canvasGraphics = 0;   // canvas images and texts drawn
         int geometryBatches = 0;  // SDL_RenderGeometry calls
     };

@@ -90,6 +90,11 @@ const TextRasterizer::Texture* TextRasterizer::Get(const void* owner, const Requ
     return found->second.texture.texture ? &found->second.texture : nullptr;
 }
 
+int TextRasterizer::LineHeight(const std::string& fontFile, int pixelSize) {
+    TTF_Font* font = pixelSize > 0 ? FontFor(fontFile, pixelSize) : nullptr;
+    return font ? TTF_FontHeight(font) : 0;
+}
+
 void TextRasterizer::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.used) {

@@ -45,6 +45,8 @@ public:
     // Drops the textures of owners that were not asked for since the last call, so a text that
     // is gone does not keep its texture (and a new owner at its address starts afresh).
     void EndFrame();
+    // The height of one line of text in this font [pixels]; 0 when the font cannot be opened.
+    int LineHeight(const std::string& fontFile, int pixelSize);
 
     // Rasterisations so far.
     std::uint64_t RasterizedCount() const { return rasterized_; }
