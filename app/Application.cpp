@@ -102,7 +102,7 @@ int Application::Check() {
         std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), root.string().c_str());
         return 1;
     }
-    std::printf("%s: every scene, template and data asset loads\n", root.string().c_str());
+    std::printf("%s: every scene, template, data asset and skeleton loads\n", root.string().c_str());
     return 0;
 }
 

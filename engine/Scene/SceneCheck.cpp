@@ -7,6 +7,7 @@
 #include "engine/Scene/BuildList.h"
 #include "engine/Scene/SceneBuilder.h"
 #include "engine/Scene/TemplateLibrary.h"
+#include "engine/Skeleton/SkeletonData.h"
 
 namespace Engine {
 
@@ -39,6 +40,17 @@ std::vector<AssetError> SceneCheck::CheckAll(const std::filesystem::path& assets
     }
     for (const std::string& path : assets.ListFiles("data", ".json")) {
         assets.Data(path, errors);
+    }
+    for (const std::string& path : assets.ListFiles("skeletons", ".json")) {
+        std::string problem;
+        if (!SkeletonData::Load(assetsRoot, path, &problem)) {
+            AssetError error;
+            error.file = path;
+            // The loader's text starts with the file, which ToString adds itself.
+            const std::string prefix = path + ": ";
+            error.message = problem.rfind(prefix, 0) == 0 ? problem.substr(prefix.size()) : problem;
+            errors.push_back(std::move(error));
+        }
     }
     // A broken template or data asset used by several files is reported once.
     RemoveDuplicateErrors(errors);

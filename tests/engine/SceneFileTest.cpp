@@ -607,6 +607,7 @@ TEST(SceneCheck, BrokenFolderReportsEveryBrokenFile) {
     std::set<std::string> expected = {"build.json",
                                       "data/broken.json",
                                       "data/unknown_type.json",
+                                      "skeletons/broken.json",
                                       "templates/cycle_a.json",
                                       "templates/cycle_b.json",
                                       "templates/two_roots.json"};
