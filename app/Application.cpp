@@ -102,7 +102,8 @@ int Application::Check() {
         std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), root.string().c_str());
         return 1;
     }
-    std::printf("%s: every scene, template, data asset and skeleton loads\n", root.string().c_str());
+    std::printf("%s: every scene, template, data asset and skeleton loads\n",
+                root.string().c_str());
     return 0;
 }
 
@@ -187,8 +188,16 @@ int Application::Run() {
     }
     FrameLoop loop(runtime);
     const auto frames = loop.Run(options, [&] {
-        return display->PumpEvents([&](const auto& event) { sdlInput.HandleEvent(event); });
+        return display->PumpEvents([&](const auto& event) {
+            if (const int change = Display::BackgroundChange(event)) {
+                runtime.ApplicationPaused.Invoke(change > 0);
+            }
+            sdlInput.HandleEvent(event);
+        });
     });
+
+    // Whatever the game has not saved yet is written now, while every scene still exists.
+    runtime.ApplicationQuitting.Invoke();
 
     if (line_.screenshot) {
         if (display->IsHeadless()) {

@@ -9,14 +9,24 @@
 #include "game/Gameplay/Character/CleanerCharacter.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
+#include "game/Gameplay/Game.h"
+#include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/ProgressBarController.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
+#include "game/Gameplay/Upgrades/CleanerRoom.h"
 #include "game/Gameplay/Upgrades/CleanerUpgradableItem.h"
+#include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/EnergyUpgradableItem.h"
+#include "game/Gameplay/Upgrades/ParkingArea.h"
+#include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradableItem.h"
 #include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
+#include "game/Gameplay/Upgrades/RewardableArea.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
+#include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/RewardEffectItem.h"
@@ -34,6 +44,16 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::Upgrades::EnergyUpgradableItem>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::CleanerUpgradableItem>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::CarUpgradableItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UpgradableArea>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::RewardableArea>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::RestaurantUpgradable>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::EnergyRoom>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::CleanerRoom>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::ParkingArea>();
+    Engine::TypeRegistry::Register<Gameplay::Hotel>();
+    Engine::TypeRegistry::Register<Gameplay::Game>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::Rooms::Room>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::Rooms::RoomTips>();
     Engine::TypeRegistry::Register<Gameplay::ProgressBarController>();
     Engine::TypeRegistry::Register<Gameplay::UI::UICoins>();
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();

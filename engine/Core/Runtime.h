@@ -11,6 +11,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/ObjectTemplate.h"
 #include "engine/Core/Scene.h"
+#include "engine/Events/Event.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Tasks/TaskScheduler.h"
@@ -42,6 +43,13 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+
+    // Raised by the program just before it ends (window closed, end of a headless run) while
+    // every scene still exists, so that the game can keep what it has not saved yet.
+    Event<> ApplicationQuitting;
+    // Raised when the application goes to the background (true) and comes back (false); a
+    // phone may end a program in the background without any further notice.
+    Event<bool> ApplicationPaused;
 
     // --- Frame loop -------------------------------------------------------------------
     // Runs one frame that took `elapsedSeconds` of real (or fixed-step) time.

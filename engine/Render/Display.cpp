@@ -178,6 +178,17 @@ bool Display::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
     return keepRunning;
 }
 
+int Display::BackgroundChange(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            return 1;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
 PixelImage Display::Capture() const {
     const Impl& d = *impl_;
     PixelImage image;

@@ -53,6 +53,10 @@ public:
     // SDL header.
     bool PumpEvents(const std::function<void(const SDL_Event&)>& forward = {});
 
+    // For an event of the application's life on a phone: 1 when it goes to the background, -1
+    // when it comes back to the foreground, 0 for any other event.
+    static int BackgroundChange(const SDL_Event& event);
+
     // Writes the picture drawn so far as a PNG. Headless, the surface keeps the last frame, so
     // this works at any time; in a window the picture is read back from the renderer, which is
     // only defined between drawing and presenting: use RequestScreenshot there. Returns false

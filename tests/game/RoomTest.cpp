@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Render/WorldRichTextLabel.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/SceneLoader.h"
+#include "engine/Services/Log.h"
+#include "engine/Skeleton/AnimationState.h"
+#include "engine/Skeleton/Skeleton.h"
+#include "engine/Skeleton/SkeletonAnimation.h"
+#include "engine/Skeleton/TrackEntry.h"
+#include "game/Core/State/GamePlayState.h"
+#include "game/Core/State/UserState.h"
+#include "game/GameTypes.h"
+#include "game/Gameplay/Character/CleanerCharacter.h"
+#include "game/Gameplay/Character/GuestCharacter.h"
+#include "game/Gameplay/CharactersQueue.h"
+#include "game/Gameplay/ProgressBarController.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using Core::State::GamePlayState;
+using Core::State::UserState;
+using Gameplay::CharactersQueue;
+using Gameplay::Character::CleanerCharacter;
+using Gameplay::Character::GuestCharacter;
+using Gameplay::Upgrades::Rooms::Room;
+using Gameplay::Upgrades::Rooms::RoomTips;
+using Ticket = CharactersQueue::Ticket;
+
+constexpr double kStep = 0.125;
+
+// One figure for the sleeper and the cleaning effect: the "sleep" loop turns the head away from
+// its setup angle of 10 degrees; "clean" plays for half a second. Images are never drawn here.
+constexpr const char* kFigure = R"({
+  "bones": [{"name": "root"}, {"name": "head", "parent": "root", "rotation": 10}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
+  "skins": {
+    "default": {"body": {"body": {"image": "images/body.png", "width": 1, "height": 2}}},
+    "guest1": {"body": {"body": {"image": "images/guest1.png", "width": 1, "height": 2}}},
+    "guest2": {"body": {"body": {"image": "images/guest2.png", "width": 1, "height": 2}}}
+  },
+  "animations": {
+    "sleep": {"bones": {"head": {"rotate": [{"time": 0, "angle": 40}, {"time": 2, "angle": 60}]}}},
+    "clean": {"bones": {"root": {"scale": [{"time": 0, "x": 1.2, "y": 1.2},
+                                           {"time": 0.5, "x": 1, "y": 1}]}}}
+  }
+})";
+
+constexpr const char* kServicesScene = R"({
+  "name": "Startup",
+  "objects": [{"name": "Services", "components": [{"type": "Core::State::GamePlayState"}]}]
+})";
+
+// A room as level design places it, with its lock flag, cleanliness and waiting tips as given.
+std::string RoomScene(bool locked, bool hasClean, int tips = 0) {
+    return R"({
+  "name": "Rooms",
+  "objects": [
+    {"id": "room", "name": "Room 101", "position": [4, 0, 2], "components": [
+       {"type": "Gameplay::Upgrades::Rooms::Room", "fields": {
+          "_areaName": "Room 101", "_locked": )" +
+           std::string(locked ? "true" : "false") + R"(, "_lockedArea": {"ref": "lock"},
+          "_arrowAnimation": {"ref": "arrow"}, "_point": {"ref": "point"},
+          "_hasClean": )" +
+           std::string(hasClean ? "true" : "false") + R"(, "_tips": )" + std::to_string(tips) +
+           R"(,
+          "_characterSkeleton": {"ref": "sleeper"}, "_progressBarController": {"ref": "bar"},
+          "_cleanSkeletonAnimation": {"ref": "cleaning"},
+          "_cleanAnimation": "skeletons/figure.json#clean",
+          "_tipsEffect": {"ref": "tips"}, "_tipsLabel": {"ref": "tipsLabel"}}}],
+     "children": [
+       {"id": "point", "name": "Point", "position": [1, 0, -1]},
+       {"id": "lock", "name": "Lock"},
+       {"id": "arrow", "name": "Arrow"},
+       {"id": "sleeper", "name": "Sleeper", "components": [{"type": "Engine::SkeletonAnimation",
+          "fields": {"skeletonData": "skeletons/figure.json",
+                     "initialAnimation": "skeletons/figure.json#sleep"}}]},
+       {"id": "bar", "name": "Sleep Bar",
+        "components": [{"type": "Gameplay::ProgressBarController"}]},
+       {"id": "cleaning", "name": "Cleaning", "components": [{"type": "Engine::SkeletonAnimation",
+          "fields": {"skeletonData": "skeletons/figure.json"}}]},
+       {"id": "tips", "name": "Tips", "components": [
+          {"type": "Gameplay::Upgrades::Rooms::RoomTips", "fields": {"_room": {"ref": "room"}}}],
+        "children": [{"name": "Tips Label",
+                      "components": [{"type": "Engine::WorldRichTextLabel", "id": "tipsLabel"}]}]}
+     ]}
+  ]
+})";
+}
+
+// A real runtime with the services scene and one room scene, run to the room's first frame.
+// Guests take their tickets at a reception desk made at run time, as in play.
+class RoomTest : public ::testing::Test {
+protected:
+    RoomTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
+        RegisterGameTypes();
+        Engine::RegisterRenderComponents();
+        std::filesystem::create_directories(folder_.Path() / "skeletons");
+        std::ofstream(folder_.Path() / "skeletons/figure.json") << kFigure;
+        Load(kServicesScene);
+        desk_ = &runtime_.CreateObject("Desk").AddComponent<CharactersQueue>();
+    }
+
+    void Load(const std::string& sceneText) {
+        std::filesystem::create_directories(folder_.Path() / "scenes");
+        const std::string file = "scenes/scene" + std::to_string(++files_) + ".json";
+        std::ofstream(folder_.Path() / file) << sceneText;
+        const Engine::SceneLoader::Result result = loader_.LoadFile(file);
+        if (!result.scene) {
+            throw std::runtime_error("scene does not load: " +
+                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
+        }
+    }
+
+    Room& LoadRoom(bool locked = false, bool hasClean = true, int tips = 0) {
+        Load(RoomScene(locked, hasClean, tips));
+        Room* room = runtime_.FindFirstObjectOfType<Room>();
+        if (!room) {
+            throw std::runtime_error("the scene has no room");
+        }
+        runtime_.RunFrame(kStep);
+        return *room;
+    }
+
+    Ticket CheckIn(const std::string& name) {
+        GuestCharacter& guest = runtime_.CreateObject(name).AddComponent<GuestCharacter>();
+        return desk_->GetNewTicket(&guest);
+    }
+
+    Engine::GameObject& Child(const std::string& name) const {
+        Engine::GameObject* found = runtime_.FindObject(name);
+        if (!found) {
+            throw std::runtime_error("no object '" + name + "'");
+        }
+        return *found;
+    }
+    Engine::SkeletonAnimation& Skeleton(const std::string& name) const {
+        return *Child(name).GetComponent<Engine::SkeletonAnimation>();
+    }
+    const std::string& TipsText() const {
+        return Child("Tips Label").GetComponent<Engine::WorldRichTextLabel>()->Text();
+    }
+
+    Engine::LogCapture log_;
+    TempFolder folder_{"hotel-rooms"};
+    Engine::Runtime runtime_;
+    Engine::AssetStore assets_;
+    Engine::SceneLoader loader_;
+    CharactersQueue* desk_ = nullptr;
+    int files_ = 0;
+};
+
+// What one raise of the room's events saw, read inside the listener: the state a listener may act
+// on before Leave or Clean returns.
+struct Seen {
+    std::string event;
+    bool hasClean;
+    bool occupied;
+    bool cleanerSet;
+};
+
+// --- First frame and designer values ------------------------------------------------------
+
+TEST_F(RoomTest, FirstFrameHidesMarkerBarAndSleeperAndTheMarkerKnowsItsRoom) {
+    Room& room = LoadRoom();
+
+    EXPECT_FALSE(Child("Tips").ActiveSelf());
+    EXPECT_FALSE(Child("Sleep Bar").ActiveSelf());
+    EXPECT_FALSE(Child("Sleeper").ActiveSelf());
+    EXPECT_TRUE(Child("Cleaning").ActiveSelf());
+    EXPECT_EQ(Child("Tips").GetComponent<RoomTips>()->Room(), &room);
+    EXPECT_EQ(room.ProgressBarController(),
+              Child("Sleep Bar").GetComponent<Gameplay::ProgressBarController>());
+    // The point's world position, not its local one.
+    const Engine::Vector3 point = room.Point();
+    EXPECT_FLOAT_EQ(point.x, 5.0f);
+    EXPECT_FLOAT_EQ(point.z, 1.0f);
+}
+
+TEST_F(RoomTest, OnlyAnUnlockedCleanRoomWithoutGuestIsFree) {
+    struct Case {
+        const char* name;
+        bool locked;
+        bool hasClean;
+        bool free;
+    };
+    const Case cases[] = {
+        {"unlocked and clean", false, true, true},
+        {"locked, clean, no guest", true, true, false},
+        {"dirty, no guest", false, false, false},
+        {"locked and dirty", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Room& room = LoadRoom(c.locked, c.hasClean);
+        EXPECT_EQ(room.HasClean(), c.hasClean);
+        EXPECT_EQ(room.CanJoin(), c.free);
+
+        const Ticket ticket = CheckIn("Guest");
+        EXPECT_EQ(room.Join(ticket), c.free);
+        EXPECT_EQ(room.GuestTicket().IsValid(), c.free);
+        if (c.free) {
+            EXPECT_EQ(room.GuestTicket(), ticket);
+        }
+        runtime_.UnloadScene(*room.GetGameObject().GetScene());
+        runtime_.RunFrame(kStep);
+    }
+}
+
+// --- A stay: join, leave, clean ---------------------------------------------------------------
+
+TEST_F(RoomTest, AStayRunsFromFreeThroughDirtyAndCleaningBackToFree) {
+    Room& room = LoadRoom();
+    std::vector<Seen> seen;
+    auto record = [&](const char* event) {
+        seen.push_back(
+            {event, room.HasClean(), room.GuestTicket().IsValid(), room.Cleaner() != nullptr});
+    };
+    room.CleanRequested.Add([&] { record("CleanRequested"); });
+    room.Opened.Add([&] { record("Opened"); });
+
+    const Ticket first = CheckIn("First");
+    const Ticket second = CheckIn("Second");
+    ASSERT_TRUE(room.Join(first));
+    EXPECT_FALSE(room.CanJoin());
+
+    // Occupied: nobody else gets in, and nobody else can let the guest go.
+    EXPECT_FALSE(room.Join(second));
+    EXPECT_EQ(room.GuestTicket(), first);
+    EXPECT_FALSE(room.Leave(second));
+    EXPECT_FALSE(room.Leave(Ticket()));
+    EXPECT_TRUE(room.HasClean());
+    EXPECT_TRUE(seen.empty());
+
+    // The ticket is compared by ID: a copy the line has renumbered still lets its guest go.
+    desk_->Leave(second);
+    Ticket moved = desk_->GetTicket(first.ID);
+    moved.Index = 5;
+    ASSERT_TRUE(room.Leave(moved));
+    EXPECT_FALSE(room.GuestTicket().IsValid());
+    EXPECT_TRUE(room.GuestTicket().ID.empty());
+
+    // Leaving twice does nothing the second time, and an empty ticket never empties a room.
+    EXPECT_FALSE(room.Leave(first));
+    EXPECT_FALSE(room.Leave(Ticket()));
+    // Dirty: no guest is taken, even though nobody holds the room.
+    EXPECT_FALSE(room.CanJoin());
+    EXPECT_FALSE(room.Join(second));
+
+    CleanerCharacter& cleaner = runtime_.CreateObject("Cleaner").AddComponent<CleanerCharacter>();
+    room.AttachCleaner(&cleaner);
+    EXPECT_EQ(room.Cleaner(), &cleaner);
+    EXPECT_FALSE(room.HasClean());
+    EXPECT_FALSE(room.CanJoin());
+
+    room.Clean();
+    EXPECT_EQ(room.Cleaner(), nullptr);
+    EXPECT_TRUE(room.CanJoin());
+
+    ASSERT_EQ(seen.size(), 2u);
+    // Each event is raised after the room has changed, so its listeners see the new state.
+    EXPECT_EQ(seen[0].event, "CleanRequested");
+    EXPECT_FALSE(seen[0].hasClean);
+    EXPECT_FALSE(seen[0].occupied);
+    EXPECT_EQ(seen[1].event, "Opened");
+    EXPECT_TRUE(seen[1].hasClean);
+    EXPECT_FALSE(seen[1].cleanerSet);
+}
+
+TEST_F(RoomTest, AGuestWaitingForOpenedTakesTheRoomInsideTheRaise) {
+    Room& room = LoadRoom(false, false);
+    const Ticket waiting = CheckIn("Waiting");
+    bool joined = false;
+    room.Opened.Add([&] { joined = room.Join(waiting); });
+
+    room.Clean();
+
+    EXPECT_TRUE(joined);
+    EXPECT_EQ(room.GuestTicket(), waiting);
+    EXPECT_FALSE(room.CanJoin());
+}
+
+TEST_F(RoomTest, AGuestThatNoLongerExistsNoLongerHoldsTheRoom) {
+    Room& room = LoadRoom();
+    const Ticket ticket = CheckIn("Guest");
+    ASSERT_TRUE(room.Join(ticket));
+
+    runtime_.Destroy(ticket.Character->GetGameObject());
+    runtime_.RunFrame(kStep);
+
+    EXPECT_FALSE(room.GuestTicket().IsValid());
+    EXPECT_TRUE(room.CanJoin());
+}
+
+TEST_F(RoomTest, CleanPlaysTheCleaningAnimationOnceAndReplaysItOnACleanRoom) {
+    Room& room = LoadRoom();
+    int opened = 0;
+    room.Opened.Add([&] { ++opened; });
+    Engine::AnimationState& state = *Skeleton("Cleaning").GetAnimationState();
+    ASSERT_EQ(state.GetCurrent(0), nullptr);
+
+    room.Clean();
+    const std::shared_ptr<Engine::TrackEntry> first = state.GetCurrent(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->AnimationName(), "clean");
+    EXPECT_FALSE(first->Loop());
+    for (int i = 0; i < 6; ++i) {
+        runtime_.RunFrame(kStep);
+    }
+    EXPECT_TRUE(first->IsComplete());
+
+    // Already clean: raised and played again, from the start.
+    room.Clean();
+    const std::shared_ptr<Engine::TrackEntry> second = state.GetCurrent(0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->AnimationName(), "clean");
+    EXPECT_FLOAT_EQ(second->TrackTime(), 0.0f);
+    EXPECT_EQ(opened, 2);
+}
+
+// --- The sleeping figure ------------------------------------------------------------------------
+
+TEST_F(RoomTest, ShowSleeperWearsTheGuestsSkinFromTheSetupPoseAndHideSleeperHidesIt) {
+    Room& room = LoadRoom();
+    Engine::SkeletonAnimation& sleeper = Skeleton("Sleeper");
+
+    room.ShowSleeper("guest2");
+    EXPECT_TRUE(Child("Sleeper").ActiveSelf());
+    EXPECT_EQ(sleeper.GetSkeleton()->SkinName(), "guest2");
+    for (int i = 0; i < 4; ++i) {
+        runtime_.RunFrame(kStep);
+    }
+    // The sleep loop has turned the head away from its setup angle.
+    ASSERT_GT(sleeper.GetSkeleton()->FindBone("head")->rotation, 40.0f);
+
+    room.HideSleeper();
+    EXPECT_FALSE(Child("Sleeper").ActiveSelf());
+
+    // The next guest: another skin, and the figure starts over from the setup pose.
+    room.ShowSleeper("guest1");
+    EXPECT_TRUE(Child("Sleeper").ActiveSelf());
+    EXPECT_EQ(sleeper.GetSkeleton()->SkinName(), "guest1");
+    EXPECT_FLOAT_EQ(sleeper.GetSkeleton()->FindBone("head")->rotation, 10.0f);
+
+    // A skin the figure does not have: warned, and the last one stays.
+    room.ShowSleeper("guest9");
+    EXPECT_EQ(sleeper.GetSkeleton()->SkinName(), "guest1");
+    const std::vector<std::string> warnings = log_.Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("guest9"), std::string::npos);
+}
+
+// --- Tips ---------------------------------------------------------------------------------------
+
+TEST_F(RoomTest, TipsAddUpOnTheMarkerUntilClaimed) {
+    Room& room = LoadRoom();
+
+    room.AddTips(10);
+    EXPECT_TRUE(Child("Tips").ActiveSelf());
+    EXPECT_EQ(TipsText(), "+10");
+    room.AddTips(5);
+    EXPECT_EQ(TipsText(), "+15");
+
+    EXPECT_EQ(room.ClaimTips(), 15);
+    EXPECT_FALSE(Child("Tips").ActiveSelf());
+    EXPECT_EQ(room.ClaimTips(), 0);
+
+    // After a claim the marker counts from nothing again.
+    room.AddTips(7);
+    EXPECT_TRUE(Child("Tips").ActiveSelf());
+    EXPECT_EQ(TipsText(), "+7");
+}
+
+TEST_F(RoomTest, TipsOfTwoStaysArePaidAsMoneyWhenTheMarkerIsTapped) {
+    // The scene's waiting tips count too.
+    Room& room = LoadRoom(false, true, 4);
+    GamePlayState& state = *GamePlayState::Instance();
+    UserState record;
+    record.Money = 100;
+    state.SetUserState(record);
+    std::vector<int32_t> shown;
+    state.UserStateChanged.Add([&](UserState& user) { shown.push_back(user.Money); });
+
+    for (const char* guest : {"First", "Second"}) {
+        const Ticket ticket = CheckIn(guest);
+        ASSERT_TRUE(room.Join(ticket));
+        room.AddTips(15);
+        ASSERT_TRUE(room.Leave(ticket));
+        room.Clean();
+    }
+    EXPECT_EQ(TipsText(), "+34");
+
+    // What a tap on the marker does: the marker names the room, whose tips become money.
+    RoomTips& marker = *Child("Tips").GetComponent<RoomTips>();
+    state.AddMoney(marker.Room()->ClaimTips());
+
+    EXPECT_EQ(state.UserState().Money, 134);
+    EXPECT_EQ(shown, std::vector<int32_t>{134});
+    EXPECT_FALSE(Child("Tips").ActiveSelf());
+}
+
+}  // namespace
