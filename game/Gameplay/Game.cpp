@@ -99,17 +99,24 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
     const int32_t money = userState.Money;
     for (const auto& areaRef : _hotel->UpgradableAreas()) {
         Upgrades::UpgradableArea& area = *areaRef;
-        area.HideArrow();
         const bool isEnergyRoom = &area == static_cast<const Upgrades::UpgradableArea*>(energyRoom);
+        // The arrow is switched once, to its final state: one affordable item is enough.
+        bool affordable = false;
         for (const auto& itemRef : area.UpgradableItems()) {
             Upgrades::UpgradableItem& item = *itemRef;
-            const int32_t price =
-                item.Level() == 0 ? item.UnlockPrice() : item.GetUpgradePriceForLevel(item.Level());
-            if (price <= money && !area.Locked() &&
-                (isEnergyRoom || HasFreeEnergyForUpgrade(item, freeEnergy))) {
-                area.ShowArrow();
+            if (!affordable && !area.Locked()) {
+                const int32_t price = item.Level() == 0
+                                          ? item.UnlockPrice()
+                                          : item.GetUpgradePriceForLevel(item.Level());
+                affordable =
+                    price <= money && (isEnergyRoom || HasFreeEnergyForUpgrade(item, freeEnergy));
             }
             item.HideArrow();
+        }
+        if (affordable) {
+            area.ShowArrow();
+        } else {
+            area.HideArrow();
         }
     }
 }
