@@ -176,3 +176,18 @@ TEST_F(GameTest, TheHotelComesFromTheSaveAndQuittingWritesItBack) {
     EXPECT_EQ(written->find("Gone"), std::string::npos);
     EXPECT_NE(written->find("\"Money\": 500"), std::string::npos);
 }
+
+TEST_F(GameTest, TheEnergyRoomIsNeverShortOfEnergy) {
+    // Room 2's bed at level 3 takes 12: free energy is 15 - 4 - 12 = -1.
+    const std::string record = R"({"Version": "1.3", "Level": 0, "Money": 500, "Exp": 0,
+        "TutorialPassed": true, "UpgradableDatas": [{"ID": "Room 2", "Parts": [3, 0]}]})";
+    std::filesystem::create_directories(SavePath().parent_path());
+    ASSERT_TRUE(Engine::TextFile::Write(SavePath(), record));
+    Game& game = Start();
+    ASSERT_EQ(game.Hotel()->EnergyRoom()->GetFreeEnergy(), -1);
+    EXPECT_EQ(LabelText("Energy"), "-1");
+    // Money covers everything, energy nothing: only the generators can be bought.
+    EXPECT_FALSE(ArrowShown("Room 1"));
+    EXPECT_FALSE(ArrowShown("Restaurant"));
+    EXPECT_TRUE(ArrowShown("Energy Room"));
+}
