@@ -8,7 +8,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Services/Log.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/Gameplay/Upgrades/EnergyStat.h"
+#include "game/Gameplay/Upgrades/Stat.h"
 
 namespace Gameplay {
 namespace {
@@ -122,15 +122,13 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
 }
 
 bool Game::HasFreeEnergyForUpgrade(const Upgrades::UpgradableItem& item, int32_t freeEnergy) {
-    for (const Upgrades::Stat* stat : item.GetStats()) {
-        if (dynamic_cast<const Upgrades::EnergyStat*>(stat)) {
-            const int64_t need =
-                static_cast<int64_t>(stat->CalculateCoefficient(item.Level() + 1)) -
-                stat->CalculateCoefficient(item.Level());
-            return need <= freeEnergy;
-        }
+    const Upgrades::Stat* stat = item.FirstEnergyStat();
+    if (!stat) {
+        return true;
     }
-    return true;
+    const int64_t need = static_cast<int64_t>(stat->CalculateCoefficient(item.Level() + 1)) -
+                         stat->CalculateCoefficient(item.Level());
+    return need <= freeEnergy;
 }
 
 void Game::HideUpgradeArrows() {

@@ -18,6 +18,7 @@ class CarUpgradableItem : public UpgradableItem {
 public:
     // Reward, then energy.
     std::vector<const Stat*> GetStats() const override;
+    const Stat* FirstEnergyStat() const override { return &_energyStat; }
     // Shows _lock only at level 0 (the place is not bought), then applies the level as every
     // item does.
     void UpdateData(int32_t level) override;

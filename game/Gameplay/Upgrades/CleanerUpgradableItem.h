@@ -18,6 +18,7 @@ class CleanerUpgradableItem : public UpgradableItem {
 public:
     // Speed, then energy.
     std::vector<const Stat*> GetStats() const override;
+    const Stat* FirstEnergyStat() const override { return &_energyStat; }
     // The cleaner's object is active only above level 0 (an unhired cleaner is not in the
     // scene) and its WorkingSpeed becomes `level`; then the level is applied as by every item.
     void UpdateData(int32_t level) override;

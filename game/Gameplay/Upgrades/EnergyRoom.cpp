@@ -15,12 +15,7 @@ namespace Gameplay::Upgrades {
 namespace {
 
 const Stat* FindEnergyStat(const UpgradableItem& item) {
-    for (const Stat* stat : item.GetStats()) {
-        if (dynamic_cast<const EnergyStat*>(stat) != nullptr) {
-            return stat;
-        }
-    }
-    return nullptr;
+    return item.FirstEnergyStat();
 }
 
 int32_t ClampToInt32(int64_t value) {

@@ -13,6 +13,7 @@ class EnergyUpgradableItem : public UpgradableItem {
 public:
     // Energy only.
     std::vector<const Stat*> GetStats() const override;
+    const Stat* FirstEnergyStat() const override { return &_energyStat; }
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

@@ -17,6 +17,7 @@ public:
 
     // Reward, then energy.
     std::vector<const Stat*> GetStats() const override;
+    const Stat* FirstEnergyStat() const override { return &_energyStat; }
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

@@ -1,5 +1,7 @@
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 
+#include "game/Gameplay/Upgrades/EnergyStat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -66,6 +68,15 @@ void UpgradableItem::UpdateData(int32_t level) {
     }
     const std::size_t index = std::min<std::size_t>(stage, _levels.size()) - 1;
     _levels[index]->SetActive(true);
+}
+
+const Stat* UpgradableItem::FirstEnergyStat() const {
+    for (const Stat* stat : GetStats()) {
+        if (dynamic_cast<const EnergyStat*>(stat) != nullptr) {
+            return stat;
+        }
+    }
+    return nullptr;
 }
 
 int32_t UpgradableItem::GetUpgradePriceForLevel(int32_t level) const {

@@ -43,6 +43,9 @@ public:
 
     // The item's own stat records (not copies), in the order of the upgrade panel's rows.
     virtual std::vector<const Stat*> GetStats() const = 0;
+    // The first energy stat among GetStats, or nullptr; the kinds answer without building the
+    // list, because the energy budget asks for it on every change of money.
+    virtual const Stat* FirstEnergyStat() const;
     // Sets the level, then shows only the stage object of that level's stage (the last one for
     // levels beyond the last stage), none at level 0 or below.
     virtual void UpdateData(int32_t level);
