@@ -28,8 +28,12 @@
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/LookCamera.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/RewardEffectItem.h"
+#include "game/Utils/WaveAnimation.h"
+#include "game/WorldMap/WorldMapCameraController.h"
+#include "game/WorldMap/WorldMapFollow.h"
 
 void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Core::State::GamePlayState>();
@@ -59,5 +63,9 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
     Engine::TypeRegistry::Register<Utils::RewardAnimation>();
     Engine::TypeRegistry::Register<Utils::RewardEffectItem>();
+    Engine::TypeRegistry::Register<Utils::LookCamera>();
+    Engine::TypeRegistry::Register<Utils::WaveAnimation>();
+    Engine::TypeRegistry::Register<WorldMap::WorldMapCameraController>();
+    Engine::TypeRegistry::Register<WorldMap::WorldMapFollow>();
     Engine::DataAsset::Register<Core::Save::GameSaverConfig>();
 }

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Transform.h"
+#include "engine/Math/Quaternion.h"
+#include "engine/Math/Rect.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Render/Screen.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/SceneLoader.h"
+#include "engine/Services/Log.h"
+#include "game/GameTypes.h"
+#include "game/WorldMap/IWorldCameraUpdatedListener.h"
+#include "game/WorldMap/WorldMapCameraController.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using Engine::Rect;
+using Engine::Vector3;
+using WorldMap::WorldMapCameraController;
+
+// A power of two, so that phases and follow fractions are exact.
+constexpr double kStep = 0.125;
+constexpr float kCameraZ = -10.0f;
+
+// What the designer sets on the rig. The screen is 200 x 100 pixels (aspect 2), so a size s
+// shows 4s x 2s world units.
+struct RigSetup {
+    float size = 3.0f;
+    float minSize = 2.0f;
+    float maxSize = 6.0f;
+    Rect limit{0.0f, 0.0f, 40.0f, 20.0f};
+    Vector3 travel{20.0f, 10.0f, 0.0f};
+    float followSpeed = -1.0f;  // below 0: no follow component
+};
+
+std::string Num(float value) {
+    return std::to_string(value);
+}
+std::string Vec(const Vector3& v) {
+    return "[" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + "]";
+}
+
+// The world root (moved and tilted, so local and world coordinates differ) holds the camera,
+// the rig with the controller, a follow target and a sign that turns with the root.
+std::string SceneText(const RigSetup& s) {
+    std::string follow;
+    if (s.followSpeed >= 0.0f) {
+        follow = R"(, {"type": "WorldMap::WorldMapFollow", "fields": {"_followSpeed": )" +
+                 Num(s.followSpeed) + R"(, "_target": {"ref": "target"}}})";
+    }
+    return R"({"name": "Map", "objects": [
+      {"id": "world", "name": "World", "position": [100, 0, 0], "rotation": [30, 0, 0],
+       "children": [
+         {"name": "Camera", "components": [{"type": "Engine::Camera", "id": "camera"}]},
+         {"name": "Rig", "components": [
+            {"type": "WorldMap::WorldMapCameraController", "fields": {
+               "_trevelCamera": {"ref": "camera"}, "_travelCameraZ": )" +
+           Num(kCameraZ) + R"(, "_root": {"ref": "world"},
+               "_minOrtographicSize": )" +
+           Num(s.minSize) + R"(, "_maxOrtographicSize": )" + Num(s.maxSize) +
+           R"(, "_orthographicSize": )" + Num(s.size) + R"(,
+               "_worldLimit": [)" +
+           Num(s.limit.x) + ", " + Num(s.limit.y) + ", " + Num(s.limit.width) + ", " +
+           Num(s.limit.height) + R"(], "_travelCameraPosition": )" + Vec(s.travel) + "}}" + follow +
+           R"(]},
+         {"name": "Target", "id": "target", "position": [10, 5, 3]},
+         {"name": "Holder", "rotation": [0, 45, 10], "children": [
+            {"name": "Sign", "components": [{"type": "Utils::LookCamera"}]},
+            {"name": "Marker", "position": [3, 1, 4], "components": [
+               {"type": "Utils::WaveAnimation",
+                "fields": {"_amplitude": 2, "_speed": )" +
+           Num(4.0f * std::numbers::pi_v<float>) + R"(}}]}]}]}]})";
+}
+
+// Records each notification with where the camera was at that moment.
+class Recorder : public WorldMap::IWorldCameraUpdatedListener {
+public:
+    struct Call {
+        int who;
+        Rect rect;
+        Vector3 cameraPosition;
+    };
+    Recorder(int who, const Engine::Camera& camera, std::vector<Call>& calls)
+        : who_(who), camera_(camera), calls_(calls) {}
+    void OnCameraUpdated(const Rect& cameraRect) override {
+        calls_.push_back({who_, cameraRect, camera_.GetTransform().LocalPosition()});
+    }
+
+private:
+    int who_;
+    const Engine::Camera& camera_;
+    std::vector<Call>& calls_;
+};
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+void ExpectNear(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-4f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-4f);
+}
+
+class CameraControllerTest : public ::testing::Test {
+protected:
+    CameraControllerTest()
+        : oldWidth_(Engine::Screen::Width()),
+          oldHeight_(Engine::Screen::Height()),
+          assets_(folder_.Path()),
+          loader_(runtime_, assets_) {
+        RegisterGameTypes();
+        Engine::RegisterRenderComponents();
+        Engine::Screen::SetSize(200, 100);
+    }
+    ~CameraControllerTest() override { Engine::Screen::SetSize(oldWidth_, oldHeight_); }
+
+    WorldMapCameraController& Load(const RigSetup& setup) {
+        std::filesystem::create_directories(folder_.Path() / "scenes");
+        const std::string file = "scenes/map" + std::to_string(++files_) + ".json";
+        std::ofstream(folder_.Path() / file) << SceneText(setup);
+        const Engine::SceneLoader::Result result = loader_.LoadFile(file);
+        if (!result.scene) {
+            throw std::runtime_error("scene does not load: " +
+                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
+        }
+        controller_ = WorldMapCameraController::Instance();
+        camera_ = Object("Camera").GetComponent<Engine::Camera>();
+        if (!controller_ || !camera_) {
+            throw std::runtime_error("no controller or camera");
+        }
+        return *controller_;
+    }
+
+    Engine::GameObject& Object(const char* name) {
+        Engine::GameObject* object = runtime_.FindObject(name);
+        if (!object) {
+            throw std::runtime_error(std::string("no object ") + name);
+        }
+        return *object;
+    }
+    Vector3 CameraPosition() const { return camera_->GetTransform().LocalPosition(); }
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            runtime_.RunFrame(kStep);
+        }
+    }
+
+    int oldWidth_;
+    int oldHeight_;
+    Engine::LogCapture log_;
+    TempFolder folder_{"hotel-camera"};
+    Engine::Runtime runtime_;
+    Engine::AssetStore assets_;
+    Engine::SceneLoader loader_;
+    WorldMapCameraController* controller_ = nullptr;
+    Engine::Camera* camera_ = nullptr;
+    int files_ = 0;
+};
+
+// --- Size bounds ----------------------------------------------------------------------------
+
+TEST_F(CameraControllerTest, WantedSizeIsClampedOnTheNextFrameAndWrittenBack) {
+    struct Case {
+        const char* name;
+        float wanted;
+        float applied;
+    };
+    const Case cases[] = {
+        {"below the minimum", 0.5f, 2.0f},
+        {"above the maximum", 9.0f, 6.0f},
+        {"inside", 4.5f, 4.5f},
+        {"on the minimum", 2.0f, 2.0f},
+    };
+    WorldMapCameraController& controller = Load({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.SetOrthographicSize(c.wanted);
+        EXPECT_FLOAT_EQ(controller.OrthographicSize(), c.wanted);  // kept until the frame
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(controller.OrthographicSize(), c.applied);
+        EXPECT_FLOAT_EQ(camera_->Size(), c.applied);
+    }
+}
+
+TEST_F(CameraControllerTest, StartSizeOutOfBoundsIsClampedAtCreation) {
+    RigSetup setup;
+    setup.size = 10.0f;
+    WorldMapCameraController& controller = Load(setup);
+    EXPECT_FLOAT_EQ(controller.OrthographicSize(), 6.0f);
+    EXPECT_FLOAT_EQ(camera_->Size(), 6.0f);
+}
+
+// --- Position clamp ------------------------------------------------------------------------
+
+TEST_F(CameraControllerTest, CreationAndFirstFrameHoldOnlyTheCentreInsideTheLimit) {
+    RigSetup setup;  // size 3: a 12 x 6 view
+    setup.travel = {-5.0f, 30.0f, 7.0f};
+    WorldMapCameraController& controller = Load(setup);
+
+    // Placed at creation, before any frame; the rectangle is still zero.
+    ExpectNear(CameraPosition(), {0.0f, 20.0f, kCameraZ});
+    ExpectNear(controller.CameraRect(), {});
+
+    RunFrames(1);
+    ExpectNear(CameraPosition(), {0.0f, 20.0f, kCameraZ});
+    ExpectNear(controller.CameraRect(), {-6.0f, 17.0f, 12.0f, 6.0f});
+
+    RunFrames(1);  // from now on the whole view stays inside
+    ExpectNear(CameraPosition(), {6.0f, 17.0f, kCameraZ});
+    ExpectNear(controller.TravelCameraPosition(), {6.0f, 17.0f, kCameraZ});
+    ExpectNear(controller.CameraRect(), {0.0f, 14.0f, 12.0f, 6.0f});
+}
+
+TEST_F(CameraControllerTest, ViewLargerThanTheLimitSitsOnItsLeftOrBottomEdge) {
+    struct Case {
+        const char* name;
+        Rect limit;
+        Vector3 travel;
+        Vector3 expected;
+    };
+    // Size 6: a 24 x 12 view.
+    const Case cases[] = {
+        {"wider, from the left", {0, 0, 10, 20}, {-30, 10, 0}, {12, 10, kCameraZ}},
+        {"wider, from the right", {0, 0, 10, 20}, {30, 10, 0}, {12, 10, kCameraZ}},
+        {"taller, from below", {0, 0, 40, 8}, {20, -30, 0}, {20, 6, kCameraZ}},
+        {"taller, from above", {0, 0, 40, 8}, {20, 30, 0}, {20, 6, kCameraZ}},
+        {"both, limit off the origin", {5, -4, 10, 8}, {50, 50, 0}, {17, 2, kCameraZ}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigSetup setup;
+        setup.size = 6.0f;
+        setup.limit = c.limit;
+        setup.travel = c.travel;
+        WorldMapCameraController& controller = Load(setup);
+        RunFrames(3);
+        ExpectNear(CameraPosition(), c.expected);
+        ExpectNear(controller.TravelCameraPosition(), c.expected);
+        runtime_.UnloadScene(runtime_.SceneAt(0));
+        RunFrames(1);
+    }
+}
+
+TEST_F(CameraControllerTest, WrittenPositionKeepsItsValueUntilTheFrameAndLosesItsZ) {
+    WorldMapCameraController& controller = Load({});
+    RunFrames(2);
+    controller.SetTravelCameraPosition({25.0f, 8.0f, 99.0f});
+    ExpectNear(controller.TravelCameraPosition(), {25.0f, 8.0f, 99.0f});
+    ExpectNear(CameraPosition(), {20.0f, 10.0f, kCameraZ});  // not moved yet
+
+    RunFrames(1);
+    ExpectNear(controller.TravelCameraPosition(), {25.0f, 8.0f, kCameraZ});
+    ExpectNear(CameraPosition(), {25.0f, 8.0f, kCameraZ});
+}
+
+TEST_F(CameraControllerTest, SizeChangeIsHonouredByThePositionClampOneFrameLater) {
+    RigSetup setup;
+    setup.size = 2.0f;  // an 8 x 4 view
+    setup.travel = {35.0f, 10.0f, 0.0f};
+    WorldMapCameraController& controller = Load(setup);
+    RunFrames(2);
+    ExpectNear(CameraPosition(), {35.0f, 10.0f, kCameraZ});
+
+    controller.SetOrthographicSize(6.0f);  // a 24 x 12 view: its right edge would be at 47
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(camera_->Size(), 6.0f);
+    ExpectNear(CameraPosition(), {35.0f, 10.0f, kCameraZ});  // clamped with the old view
+    ExpectNear(controller.CameraRect(), {23.0f, 4.0f, 24.0f, 12.0f});
+
+    RunFrames(1);
+    ExpectNear(CameraPosition(), {28.0f, 10.0f, kCameraZ});
+}
+
+// --- Listeners -----------------------------------------------------------------------------
+
+TEST_F(CameraControllerTest, ListenersAreToldInOrderAfterTheCameraMoved) {
+    WorldMapCameraController& controller = Load({});
+    std::vector<Recorder::Call> calls;
+    Recorder first(1, *camera_, calls);
+    Recorder second(2, *camera_, calls);
+    controller.AddUpdateListener(&first);
+    controller.AddUpdateListener(&second);
+    controller.AddUpdateListener(&first);  // duplicates are kept
+
+    controller.SetTravelCameraPosition({30.0f, 12.0f, 0.0f});
+    RunFrames(1);
+    ASSERT_EQ(calls.size(), 3u);
+    const int order[] = {1, 2, 1};
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].who, order[i]);
+        ExpectNear(calls[i].cameraPosition, {30.0f, 12.0f, kCameraZ});
+        ExpectNear(calls[i].rect, {24.0f, 9.0f, 12.0f, 6.0f});
+    }
+
+    calls.clear();
+    controller.RemoveUpdateListener(&first);  // the first registration only
+    RunFrames(1);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].who, 2);
+    EXPECT_EQ(calls[1].who, 1);
+
+    calls.clear();
+    controller.RemoveUpdateListener(&first);
+    controller.RemoveUpdateListener(&first);  // absent: no effect
+    controller.RemoveUpdateListener(&second);
+    RunFrames(1);
+    EXPECT_TRUE(calls.empty());
+}
+
+// --- Enabling and disabling ----------------------------------------------------------------
+
+TEST_F(CameraControllerTest, DisabledControllerShowsDefaultSizeAndReenablingRestoresTheWanted) {
+    WorldMapCameraController& controller = Load({});
+    std::vector<Recorder::Call> calls;
+    Recorder listener(1, *camera_, calls);
+    controller.AddUpdateListener(&listener);
+    RunFrames(1);
+
+    controller.DisableController();
+    EXPECT_FLOAT_EQ(camera_->Size(), 5.0f);
+    calls.clear();
+    controller.SetTravelCameraPosition({-50.0f, 8.0f, 0.0f});
+    controller.SetOrthographicSize(100.0f);
+    RunFrames(2);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FLOAT_EQ(camera_->Size(), 5.0f);
+    ExpectNear(CameraPosition(), {20.0f, 10.0f, kCameraZ});
+    EXPECT_FLOAT_EQ(controller.OrthographicSize(), 100.0f);
+
+    controller.SetOrthographicSize(3.5f);
+    controller.EnableController();  // applied at once, not on the next frame
+    EXPECT_FLOAT_EQ(camera_->Size(), 3.5f);
+    ExpectNear(CameraPosition(), {6.0f, 8.0f, kCameraZ});  // rectangle of the last frame: 12 wide
+    RunFrames(1);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+// --- Follow ----------------------------------------------------------------------------------
+
+TEST_F(CameraControllerTest, FollowCoversItsShareOfTheWayInTheParentsCoordinates) {
+    struct Case {
+        const char* name;
+        float followSpeed;
+        Vector3 afterOneFrame;
+    };
+    // The target sits at (10, 5, 3) under the moved and tilted world root; the rig starts at
+    // (20, 10). Frame time 0.125.
+    const Case cases[] = {
+        {"a quarter of the way", 2.0f, {17.5f, 8.75f, kCameraZ}},
+        {"snaps at a share of one", 8.0f, {10.0f, 5.0f, kCameraZ}},
+        {"snaps beyond one", 40.0f, {10.0f, 5.0f, kCameraZ}},
+        {"stays at zero speed", 0.0f, {20.0f, 10.0f, kCameraZ}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigSetup setup;
+        setup.followSpeed = c.followSpeed;
+        WorldMapCameraController& controller = Load(setup);
+        RunFrames(1);
+        ExpectNear(controller.TravelCameraPosition(), c.afterOneFrame);
+        ExpectNear(CameraPosition(), c.afterOneFrame);
+        runtime_.UnloadScene(runtime_.SceneAt(0));
+        RunFrames(1);
+    }
+}
+
+// --- World-view helpers ----------------------------------------------------------------------
+
+TEST_F(CameraControllerTest, LookCameraCopiesTheRootsWorldRotationOnStartAndOnEnable) {
+    Load({});
+    Engine::Transform& sign = Object("Sign").GetTransform();
+    Engine::Transform& world = Object("World").GetTransform();
+    RunFrames(1);
+    EXPECT_TRUE(Engine::ApproxEqual(sign.Rotation(), world.Rotation(), 1e-4f));
+
+    Object("Holder").GetTransform().SetLocalEulerAngles({0.0f, -60.0f, 20.0f});
+    ASSERT_FALSE(Engine::ApproxEqual(sign.Rotation(), world.Rotation(), 1e-3f));
+    Object("Sign").SetActive(false);
+    Object("Sign").SetActive(true);
+    EXPECT_TRUE(Engine::ApproxEqual(sign.Rotation(), world.Rotation(), 1e-4f));
+}
+
+TEST_F(CameraControllerTest, WaveAnimationBobsAroundItsStartHeightAndKeepsXAndZ) {
+    Load({});  // amplitude 2, a quarter turn per frame, start at local (3, 1, 4)
+    Engine::Transform& marker = Object("Marker").GetTransform();
+    RunFrames(1);
+    ExpectNear(marker.LocalPosition(), {3.0f, 3.0f, 4.0f});
+    marker.SetLocalPosition({7.0f, 3.0f, -2.0f});  // moved sideways by other code
+    RunFrames(2);
+    ExpectNear(marker.LocalPosition(), {7.0f, -1.0f, -2.0f});
+}
+
+}  // namespace
