@@ -11,6 +11,7 @@
 #include "engine/Input/InputScript.h"
 #include "engine/Input/InputScriptPlayer.h"
 #include "engine/Input/SdlInputSource.h"
+#include "engine/Navigation/NavigationComponents.h"
 #include "engine/Path/PathComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/Camera.h"
@@ -84,6 +85,7 @@ Application::Application(CommandLine line) : line_(std::move(line)) {}
 void Application::RegisterComponents() {
     RegisterRenderComponents();
     RegisterPathComponents();
+    RegisterNavigationComponents();
     RegisterGameTypes();
     TypeRegistry::Register<TapRecolor>();
 }
