@@ -26,6 +26,7 @@
 #include "engine/Render/Screen.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Services/Log.h"
+#include "tests/engine/GoldenImage.h"
 
 using namespace Engine;
 
@@ -156,21 +157,7 @@ TEST_F(RenderTest, FixtureSceneMatchesStoredScreenshotAndRepeatsByteForByte) {
     EXPECT_EQ(renderer->LastFrameStats().canvasGraphics, 3);
 
     const std::filesystem::path golden = kFixtures / "scene.png";
-    if (std::getenv("HOTEL_UPDATE_GOLDEN")) {
-        std::filesystem::copy_file(first, golden,
-                                   std::filesystem::copy_options::overwrite_existing);
-        GTEST_SKIP() << "stored " << golden;
-    }
-    const std::optional<PixelImage> expected = PixelImage::Load(golden);
-    ASSERT_TRUE(expected) << "cannot read " << golden;
-    const PixelImage actual = display->Capture();
-    ASSERT_EQ(expected->width, actual.width);
-    ASSERT_EQ(expected->height, actual.height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        differing += actual.pixels[i] != expected->pixels[i] ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden << "; this run drew " << first;
+    EXPECT_TRUE(MatchesGolden(display->Capture(), first, golden));
 }
 
 // --- World sprites ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "engine/Skeleton/SkeletonAnimation.h"
 #include "engine/Skeleton/SkeletonData.h"
 #include "engine/Tasks/TaskStatus.h"
+#include "tests/engine/GoldenImage.h"
 
 using namespace Engine;
 
@@ -554,20 +555,7 @@ TEST_F(SkeletonRenderTest, SampleGuestsMatchTheStoredScreenshot) {
     ASSERT_TRUE(display->SaveScreenshot(shot));
 
     const std::filesystem::path golden = kFixtures / "skeleton" / "guests.png";
-    if (std::getenv("HOTEL_UPDATE_GOLDEN")) {
-        std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-        GTEST_SKIP() << "stored " << golden;
-    }
-    const std::optional<PixelImage> expected = PixelImage::Load(golden);
-    ASSERT_TRUE(expected) << "cannot read " << golden;
-    const PixelImage actual = display->Capture();
-    ASSERT_EQ(expected->width, actual.width);
-    ASSERT_EQ(expected->height, actual.height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        differing += actual.pixels[i] != expected->pixels[i] ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden << "; this run drew " << shot;
+    EXPECT_TRUE(MatchesGolden(display->Capture(), shot, golden));
 }
 
 TEST(SkeletonAnimation, IsRegisteredForSceneFiles) {
