@@ -37,6 +37,8 @@ Runtime::Runtime()
       taskScope_(std::make_unique<TaskScheduler::Scope>(*tasks_)) {
     // Delays started in an update count from this frame's clock, not the last task step's.
     tasks_->SetClock([this] { return clock_.Time(); });
+    static std::uint64_t serials = 0;
+    serial_ = ++serials;
     previous_ = current;
     current = this;
 }
@@ -296,6 +298,7 @@ void Runtime::FinishLoading(Scene& scene) {
         return;
     }
     scene.loaded_ = true;
+    ++sceneGeneration_;
     EnterWalk();
     const std::size_t count = scene.roots_.size();
     for (std::size_t i = 0; i < count && i < scene.roots_.size(); ++i) {
@@ -478,6 +481,7 @@ void Runtime::FlushDestroyed() {
                                    [&](const auto& owned) { return owned.get() == scene; });
             std::unique_ptr<Scene> owned = std::move(*it);
             scenes_.erase(it);
+            ++sceneGeneration_;
             if (activeScene_ == scene) {
                 activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
             }

@@ -79,6 +79,11 @@ public:
     Scene* FindScene(int buildIndex) const;
     Scene* ActiveScene() const { return activeScene_; }
     void SetActiveScene(Scene& scene);
+    // Changes whenever a scene finishes loading or is unloaded, so that what is derived from
+    // the loaded scenes (the navigation mesh) knows when to rebuild.
+    std::uint64_t SceneGeneration() const { return sceneGeneration_; }
+    // Different for every runtime made in this process.
+    std::uint64_t Serial() const { return serial_; }
 
     // --- Objects ----------------------------------------------------------------------------
     // A new active object under `parent`, or a root of the active scene.
@@ -172,6 +177,8 @@ private:
     std::vector<Scene*> unloadQueue_;
     std::vector<std::function<void()>> deferred_;
     int walkDepth_ = 0;
+    std::uint64_t sceneGeneration_ = 0;
+    std::uint64_t serial_ = 0;
     Runtime* previous_ = nullptr;
 };
 
