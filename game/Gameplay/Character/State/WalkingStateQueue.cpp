@@ -1,0 +1,59 @@
+#include "game/Gameplay/Character/State/WalkingStateQueue.h"
+
+#include "game/Gameplay/Character/State/WalkingState.h"
+#include "game/Gameplay/Core/StateMachine/EntryStateBase.h"
+
+namespace Gameplay::Character::State {
+
+namespace {
+
+constexpr float kPathUpdateInterval = 0.02f;  // [Units: s]
+
+}  // namespace
+
+WalkingStateQueue::WalkingStateQueue(Core::StateMachine::IStateContext& context,
+                                     Engine::Transform& target,
+                                     CharacterAnimation* characterAnimation, float movingSpeed)
+    : TickableParamBaseState(context),
+      _target(&target),
+      _characterAnimation(characterAnimation),
+      _movingSpeed(movingSpeed) {}
+
+void WalkingStateQueue::UpdatePath() {
+    WalkingState::DefaultData walk = WalkingState::Plan(
+        _target->Position(), Data.CharactersQueue->GetNextFreeSlot(), _movingSpeed);
+    _mover.reset();
+    points_ = std::move(walk.Points);
+    duration_ = walk.Duration;
+    _mover = std::make_unique<Core::WaypointMover>(*_target, points_, duration_);
+}
+
+void WalkingStateQueue::Enter() {
+    if (_characterAnimation) {
+        _characterAnimation->PlayWalkAnimation();
+    }
+    UpdatePath();
+}
+
+void WalkingStateQueue::Exit() {
+    _mover.reset();
+}
+
+void WalkingStateQueue::Tick(float deltaTime) {
+    if (_pathUpdateTime < kPathUpdateInterval) {
+        _pathUpdateTime += deltaTime;
+    } else {
+        UpdatePath();
+        _pathUpdateTime = 0.0f;
+    }
+    WalkingState::CheckDirection(deltaTime, *_target, _characterAnimation, _lastPosition,
+                                 _directionCheckTime);
+    if (WalkingState::EndStuckWalk(Context, *_target, points_, duration_)) {
+        return;
+    }
+    if (_mover->ManualUpdate(deltaTime) >= 1.0f) {
+        Context.SwitchState<Core::StateMachine::EntryStateBase>();
+    }
+}
+
+}  // namespace Gameplay::Character::State
