@@ -1,20 +1,80 @@
 #pragma once
 
-#include "engine/Core/Component.h"
+#include "engine/Core/FieldVisitor.h"
+#include "engine/Core/Object.h"
+#include "engine/Math/Vector3.h"
+#include "game/Gameplay/Core/StateMachine/CharacterBehaviourBase.h"
+
+namespace Gameplay {
+class Hotel;
+class ProgressBarController;
+}  // namespace Gameplay
+
+namespace Gameplay::Upgrades::Rooms {
+class Room;
+}
 
 namespace Gameplay::Character {
 
-// A staff member who cleans the rooms that guests have left. For now it holds what its
-// upgradable item sets: its presence in the scene (its object's active flag) and its working
-// level.
-class CleanerCharacter : public Engine::Component {
+class CharacterAnimation;
+
+namespace State {
+class CleanerIdleState;
+}
+
+// A staff member who cleans the rooms that guests have left: it waits at home, claims the
+// first dirty room nobody has claimed, walks there, cleans it, walks home and looks again. Its
+// object is active only while its upgradable item has hired it, and its WorkingSpeed is that
+// item's level.
+//
+// Setup builds the states (idle, walking, cleaning) and leaves the cleaner without a current
+// state until a room asks for cleaning. A second Setup replaces the states: the earlier idle
+// state stops listening to the rooms, and a room the cleaner had claimed is given up (left
+// dirty for the next cleaner), so no room waits for a cleaner that no longer comes.
+class CleanerCharacter : public Core::StateMachine::CharacterBehaviourBase {
 public:
-    // The cleaner's working level: its item's level, 0 while it is not hired.
+    // Takes the current position as home and builds the states for the hotel's rooms.
+    void Setup(Gameplay::Hotel* hotel);
+    // Walks to `point` over every walkable area. A path that is not complete is logged as an
+    // error, and the walk is made anyway (a walk without a route ends where it starts).
+    void DoMove(const Engine::Vector3& point);
+    // DoMove to the position taken at Setup.
+    void GoToHome();
+
+    Character::CharacterAnimation* CharacterAnimation() const;
+    float MovingSpeed() const { return _movingSpeed; }
+    // The working level: the cleaner item's level, 0 while not hired.
     float WorkingSpeed() const { return _workingSpeed; }
     void SetWorkingSpeed(float workingSpeed) { _workingSpeed = workingSpeed; }
+    // Cleaning runs WorkingSpeedMultiplier ^ WorkingSpeed times as fast as the nominal 8 s.
+    float WorkingSpeedMultiplier() const { return _workingSpeedMultiplier; }
+    Gameplay::ProgressBarController* ProgressBarController() const;
+    Gameplay::Hotel* Hotel() const;
+
+    // The state now current; null before the first switch after Setup.
+    const Core::StateMachine::BaseState* CurrentState() const { return State; }
+    // The room the cleaner has claimed and not yet handed back, kept until the next decision
+    // at home (so it is also set on the walk home); null when none or before Setup.
+    Upgrades::Rooms::Room* ClaimedRoom() const;
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+protected:
+    void Update(float deltaTime) override;
 
 private:
+    // Drops the states of an earlier Setup without running their Exit: a cleaning cut short
+    // does not count as done.
+    void DropStates();
+
+    Engine::Ref<Character::CharacterAnimation> _characterAnimation;
+    float _movingSpeed = 1.0f;  // [Units: world/s]
     float _workingSpeed = 0.0f;
+    float _workingSpeedMultiplier = 1.0f;
+    Engine::Ref<Gameplay::ProgressBarController> _progressBarController;
+    Engine::Ref<Gameplay::Hotel> _hotel;
+    Engine::Vector3 _sartingPoint;
+    Gameplay::Character::State::CleanerIdleState* idleState_ = nullptr;  // owned by States
 };
 
 }  // namespace Gameplay::Character

@@ -6,7 +6,17 @@ namespace Gameplay::Upgrades {
 
 void CleanerRoom::Dispose() {
     for (const Engine::Ref<Character::CleanerCharacter>& cleaner : _cleanerCharacters) {
-        cleaner->GetGameObject().SetActive(false);
+        if (cleaner) {
+            cleaner->GetGameObject().SetActive(false);
+        }
+    }
+}
+
+void CleanerRoom::OnInitialized() {
+    for (const Engine::Ref<Character::CleanerCharacter>& cleaner : _cleanerCharacters) {
+        if (cleaner) {
+            cleaner->Setup(Context());
+        }
     }
 }
 

@@ -10,8 +10,8 @@
 
 namespace Gameplay::Upgrades {
 
-// The staff room: the area whose items hire and train the hotel's cleaners. Every entry of
-// _cleanerCharacters must be set.
+// The staff room: the area whose items hire and train the hotel's cleaners. An entry of
+// _cleanerCharacters that is unset or destroyed is passed over.
 class CleanerRoom : public UpgradableArea, public Utils::IDisposable {
 public:
     const std::vector<Engine::Ref<Character::CleanerCharacter>>& CleanerCharacters() const {
@@ -23,6 +23,11 @@ public:
     void Dispose() override;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
+
+protected:
+    // Sets every cleaner up for the area's hotel, hired or not, once the items have applied
+    // their levels.
+    void OnInitialized() override;
 
 private:
     // The cleaners placed in the scene for this hotel.

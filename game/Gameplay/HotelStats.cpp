@@ -1,0 +1,10 @@
+#include "game/Gameplay/HotelStats.h"
+
+namespace Gameplay {
+
+HotelStats& HotelStats::Current() {
+    static HotelStats stats;
+    return stats;
+}
+
+}  // namespace Gameplay

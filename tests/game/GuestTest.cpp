@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/TypeRegistry.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Navigation/NavMeshSurface.h"
+#include "engine/Navigation/Navigation.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Services/Log.h"
+#include "engine/Skeleton/Skeleton.h"
+#include "engine/Skeleton/SkeletonAnimation.h"
+#include "game/Core/State/GamePlayState.h"
+#include "game/Core/State/UserState.h"
+#include "game/Gameplay/Car.h"
+#include "game/Gameplay/Character/CharacterAnimation.h"
+#include "game/Gameplay/Character/GuestAI.h"
+#include "game/Gameplay/Character/GuestCharacter.h"
+#include "game/Gameplay/Character/State/GuestEatState.h"
+#include "game/Gameplay/Character/State/GuestIdleState.h"
+#include "game/Gameplay/Character/State/ReceptionProcessingState.h"
+#include "game/Gameplay/Character/State/SleepState.h"
+#include "game/Gameplay/Character/State/WalkingState.h"
+#include "game/Gameplay/Character/State/WalkingStateQueue.h"
+#include "game/Gameplay/CharactersQueue.h"
+#include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/HotelStats.h"
+#include "game/Gameplay/Upgrades/CarUpgradableItem.h"
+#include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "tests/game/AreaScene.h"
+
+namespace {
+
+using Gameplay::Car;
+using Gameplay::CharactersQueue;
+using Gameplay::Hotel;
+using Gameplay::HotelStats;
+using Gameplay::Character::GuestCharacter;
+using Gameplay::Upgrades::Rooms::Room;
+using Step = GuestCharacter::Step;
+namespace GuestStates = Gameplay::Character::State;
+
+constexpr double kStep = 1.0 / 32.0;  // [s] exact in binary, so timers end on known frames
+constexpr int32_t kTips = 15;
+
+// A figure with the two guest skins; nothing is drawn here.
+constexpr const char* kFigure = R"({
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
+  "skins": {
+    "default": {"body": {"body": {"image": "images/body.png", "width": 1, "height": 2}}},
+    "guest1": {"body": {"body": {"image": "images/guest1.png", "width": 1, "height": 2}}},
+    "guest2": {"body": {"body": {"image": "images/guest2.png", "width": 1, "height": 2}}}
+  },
+  "animations": {}
+})";
+
+std::string GuestTemplate(const std::vector<std::string>& steps) {
+    std::string list;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        list += (i ? ", \"" : "\"") + steps[i] + "\"";
+    }
+    return R"({"name": "Guest", "objects": [{"id": "guest", "name": "Guest",
+      "components": [
+        {"type": "Gameplay::Character::GuestCharacter", "fields": {
+           "_characterAnimation": {"ref": "figureAnimation"}, "_movingSpeed": 5,
+           "_progressBarController": {"ref": "barController"}, "_requiredSteps": [)" +
+           list + R"(]}},
+        {"type": "Gameplay::Character::GuestAI"}],
+      "children": [
+        {"name": "Figure", "components": [
+           {"type": "Engine::SkeletonAnimation", "fields": {"skeletonData": "skeletons/figure.json"}},
+           {"type": "Gameplay::Character::CharacterAnimation", "id": "figureAnimation"}]},
+        {"name": "Bar", "position": [0, 2, 0],
+         "components": [{"type": "Gameplay::ProgressBarController", "id": "barController"}]}]}]})";
+}
+
+// A room at x with its walk-to point, sleeper and sleep bar; its bed pays `reward`.
+std::string RoomJson(const std::string& name, float x, int reward, bool hasClean) {
+    const std::string sleeper = R"({"id": ")" + name + R"(-sleeper", "name": ")" + name +
+                                R"(-sleeper", "components": [{"type": "Engine::SkeletonAnimation",
+        "fields": {"skeletonData": "skeletons/figure.json"}}]})";
+    const std::string bar =
+        R"({"id": ")" + name + R"(-bar", "name": ")" + name +
+        R"(-bar", "components": [{"type": "Gameplay::ProgressBarController"}]})";
+    const std::string point = R"({"id": ")" + name + R"(-point", "name": ")" + name +
+                              R"(-point", "position": [0, 0, 1]})";
+    std::string json =
+        AreaJson(name, "Gameplay::Upgrades::Rooms::Room", false, {name + "-bed"},
+                 {RewardItemJson(name + "-bed", 1, reward, 0), point, sleeper, bar},
+                 R"("_point": {"ref": ")" + name + R"(-point"}, "_hasClean": )" +
+                     (hasClean ? "true" : "false") + R"(, "_characterSkeleton": {"ref": ")" + name +
+                     R"(-sleeper"}, "_progressBarController": {"ref": ")" + name + R"(-bar"})");
+    return json.insert(json.find(", \"components\""),
+                       ", \"position\": [" + std::to_string(x) + ", 0, -4]");
+}
+
+struct HotelSpec {
+    bool roomsClean = true;
+    bool restaurantLocked = false;
+};
+
+// The hotel of these tests, on a 40 x 20 floor: the desk at (0, 0, 4) with its places 1.5 apart
+// along +x, two rooms (paying 20 and 30) at the back left, the restaurant (8) at the back
+// right, and a parking place whose two spawn points are at the front right.
+class GuestTest : public ::testing::Test {
+protected:
+    GuestTest() {
+        Engine::RegisterRenderComponents();
+        Engine::TypeRegistry::Register<Gameplay::Character::CharacterAnimation>();
+        HotelStats::Reset();
+        scene_.WriteFile("skeletons/figure.json", kFigure);
+    }
+
+    void LoadHotel(const HotelSpec& spec = {}) {
+        const std::string restaurantPoint =
+            R"({"id": "Restaurant-point", "name": "Restaurant-point", "position": [0, 0, 1]})";
+        std::string restaurant = AreaJson("Restaurant", "Gameplay::Upgrades::RestaurantUpgradable",
+                                          spec.restaurantLocked, {"Table"},
+                                          {RewardItemJson("Table", 1, 8, 0), restaurantPoint},
+                                          R"("_points": [{"ref": "Restaurant-point"}])");
+        restaurant.insert(restaurant.find(", \"components\""), R"(, "position": [6, 0, -4])");
+        scene_.Load({
+            R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
+                                                  {"type": "Utils::SFXGamePlayer"}]})",
+            R"({"id": "Desk", "name": "Desk", "position": [0, 0, 4], "components": [
+                 {"type": "Gameplay::CharactersQueue", "fields": {"_distance": 1.5,
+                  "_direction": [1, 0, 0], "_rewardPoint": {"ref": "Desk-reward"},
+                  "_progressBarController": {"ref": "Desk-bar"}}}],
+               "children": [{"id": "Desk-reward", "name": "Desk-reward", "position": [0, 1, 0]},
+                            {"id": "Desk-bar", "name": "Desk-bar",
+                             "components": [{"type": "Gameplay::ProgressBarController"}]}]})",
+            RoomJson("Room 1", -6, 20, spec.roomsClean),
+            RoomJson("Room 2", -2, 30, spec.roomsClean),
+            restaurant,
+            R"({"id": "Place", "name": "Place", "position": [12, 0, 6], "components": [
+                 {"type": "Gameplay::Upgrades::CarUpgradableItem", "fields": {
+                  "_spawnPoints": [{"ref": "Spawn 1"}, {"ref": "Spawn 2"}]}}],
+               "children": [{"id": "Spawn 1", "name": "Spawn 1"},
+                            {"id": "Spawn 2", "name": "Spawn 2", "position": [2, 0, 0]}]})",
+            R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
+                 "fields": {"_receptionQueue": {"ref": "Desk"}, "_upgradableAreas": [
+                   {"ref": "Room 1"}, {"ref": "Room 2"}, {"ref": "Restaurant"}]}}]})",
+        });
+        Engine::GameObject& floor = scene_.Runtime().CreateObject("Floor");
+        floor.AddComponent<Engine::NavMeshSurface>().Rectangles() = {{-20, -10, 40, 20}};
+        Engine::Navigation::Rebuild();
+        hotel_ = &scene_.Get<Hotel>("Hotel");
+        hotel_->Setup(std::nullopt);
+        queue_ = hotel_->ReceptionQueue();
+        Core::State::GamePlayState::Instance()->SetUserState(Core::State::UserState{});
+    }
+
+    // A car of the parking place whose guests, one per skin, take these steps.
+    Car& MakeCar(const std::vector<std::string>& steps, const std::vector<std::string>& skins) {
+        const std::string name = "Car " + std::to_string(++cars_);
+        scene_.WriteFile("templates/" + name + ".json", GuestTemplate(steps));
+        scene_.Load({R"({"name": ")" + name + R"(", "components": [{"type": "Gameplay::Car",
+            "fields": {"_guestTemplate": "templates/)" +
+                     name + R"(.json"}}]})"});
+        Car& car = scene_.Get<Car>(name);
+        car.Setup(&scene_.Get<Gameplay::Upgrades::CarUpgradableItem>("Place"), skins, hotel_);
+        car.SpawnGuests(kTips);
+        return car;
+    }
+
+    template <class F>
+    bool RunUntil(F done, double seconds = 60.0) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep) && !done(); ++i) {
+            scene_.Runtime().RunFrame(kStep);
+        }
+        return done();
+    }
+    void Run(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    template <class S>
+    static bool In(const GuestCharacter& guest) {
+        return dynamic_cast<const S*>(guest.CurrentState()) != nullptr;
+    }
+    static bool Near(const Engine::Vector3& a, const Engine::Vector3& b, float within = 0.05f) {
+        return Engine::Vector3::Distance(a, b) < within;
+    }
+    int32_t Money() { return Core::State::GamePlayState::Instance()->UserState().Money; }
+    Room& RoomNamed(const std::string& name) { return scene_.Get<Room>(name); }
+
+    Engine::LogCapture log_;
+    AreaScene scene_;
+    Hotel* hotel_ = nullptr;
+    CharactersQueue* queue_ = nullptr;
+    int cars_ = 0;
+};
+
+// Every state the guest entered, with the money, the tips left and where the guest stood then.
+struct Visit {
+    std::vector<std::string> states;
+    std::vector<int32_t> money;
+    std::vector<int64_t> tips;
+    std::vector<Engine::Vector3> positions;
+};
+
+std::string StateName(const Gameplay::Core::StateMachine::BaseState* state) {
+    if (dynamic_cast<const GuestStates::GuestIdleState*>(state))
+        return "Idle";
+    if (dynamic_cast<const GuestStates::WalkingStateQueue*>(state))
+        return "ToLine";
+    if (dynamic_cast<const GuestStates::WalkingState*>(state))
+        return "Walk";
+    if (dynamic_cast<const GuestStates::ReceptionProcessingState*>(state))
+        return "CheckIn";
+    if (dynamic_cast<const GuestStates::SleepState*>(state))
+        return "Sleep";
+    if (dynamic_cast<const GuestStates::GuestEatState*>(state))
+        return "Eat";
+    return "None";
+}
+
+TEST_F(GuestTest, AFullVisitPaysAtCheckInAndAfterTheMealAndLeavesTipsInTheRoom) {
+    LoadHotel();
+    Room& room = RoomNamed("Room 1");
+    int cleanRequests = 0;
+    room.CleanRequested.Add([&] { ++cleanRequests; });
+    Car& car = MakeCar({"Reception", "Sleep", "Restaurant"}, {"guest2"});
+    ASSERT_EQ(car.AliveCharacters().size(), 1u);
+    GuestCharacter& guest = *car.AliveCharacters()[0];
+    ASSERT_TRUE(In<GuestStates::WalkingStateQueue>(guest));
+    EXPECT_EQ(guest.Number(), 1);
+    EXPECT_EQ(guest.GetGameObject().GetComponent<Gameplay::Character::GuestAI>()->Character(),
+              &guest);
+    const Engine::Vector3 home = guest.GetTransform().Position();
+    const auto* figure = guest.CharacterAnimation()->SkeletonAnimation();
+    auto* sleeper = scene_.Object("Room 1-sleeper").GetComponent<Engine::SkeletonAnimation>();
+
+    Visit visit;
+    guest.StateBeginChange.Add([&](Gameplay::Core::StateMachine::BaseState* state) {
+        visit.states.push_back(StateName(state));
+        visit.money.push_back(Money());
+        visit.tips.push_back(HotelStats::Current().tipsLeft);
+        visit.positions.push_back(guest.GetTransform().Position());
+    });
+    bool sleeperChecked = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!car.AliveCharacters().empty() && In<GuestStates::SleepState>(guest) &&
+            !sleeperChecked) {
+            sleeperChecked = true;
+            EXPECT_TRUE(sleeper->GetGameObject().ActiveSelf());
+            EXPECT_EQ(sleeper->GetSkeleton()->SkinName(), "guest2");
+            EXPECT_TRUE(figure->IsHidden());
+        }
+        return car.AliveCharacters().empty();
+    }));
+    EXPECT_TRUE(sleeperChecked);
+    EXPECT_FALSE(sleeper->GetGameObject().ActiveSelf());
+
+    // Arrived at the end of the line, the guest stands on its place: it decides again without
+    // a walk and checks in at once. The room pays 20, the restaurant 8.
+    const std::vector<std::string> expected = {"Idle",  "Idle", "CheckIn", "Walk", "Idle",
+                                               "Sleep", "Idle", "Walk",    "Idle", "Eat",
+                                               "Idle",  "Walk", "Idle"};
+    ASSERT_EQ(visit.states, expected) << testing::PrintToString(visit.states);
+    EXPECT_TRUE(Near(visit.positions[2], queue_->GetPositionForIndex(0)));
+    EXPECT_EQ(visit.money[2], 0);   // entering the check-in
+    EXPECT_EQ(visit.money[3], 20);  // setting off for the room
+    EXPECT_TRUE(Near(visit.positions[5], room.Point()));
+    EXPECT_EQ(visit.tips[5], 0);  // entering the sleep
+    EXPECT_EQ(visit.tips[6], kTips);
+    EXPECT_EQ(visit.money[9], 20);
+    EXPECT_EQ(visit.money[10], 28);
+    EXPECT_TRUE(Near(visit.positions[12], home));
+    EXPECT_EQ(Money(), 28);
+
+    EXPECT_EQ(room.ClaimTips(), kTips);
+    EXPECT_EQ(cleanRequests, 1);
+    EXPECT_FALSE(room.HasClean());
+    const HotelStats& stats = HotelStats::Current();
+    EXPECT_EQ(stats.guestsArrived, 1);
+    EXPECT_EQ(stats.checkIns, 1);
+    EXPECT_EQ(stats.paidAtReception, 20);
+    EXPECT_EQ(stats.meals, 1);
+    EXPECT_EQ(stats.paidAtRestaurant, 8);
+    EXPECT_EQ(stats.tipsLeft, kTips);
+    EXPECT_EQ(stats.guestsLeft, 1);
+    int coins = 0;
+    for (const std::string& text : log_.Texts(Engine::LogLevel::Info)) {
+        coins += text == "sfx: coins" ? 1 : 0;
+    }
+    EXPECT_EQ(coins, 2);
+    EXPECT_TRUE(queue_->Updated.Empty());
+    EXPECT_TRUE(hotel_->RoomOpened.Empty());
+}
+
+TEST_F(GuestTest, TheSecondGuestInLineMovesUpWhenTheFirstChecksIn) {
+    LoadHotel();
+    Car& car = MakeCar({"Reception", "Sleep"}, {"guest1", "guest2"});
+    ASSERT_EQ(car.AliveCharacters().size(), 2u);
+    GuestCharacter& first = *car.AliveCharacters()[0];  // nearer to the line
+    GuestCharacter& second = *car.AliveCharacters()[1];
+    EXPECT_EQ(first.Number(), 1);
+    EXPECT_EQ(second.Number(), 2);
+
+    ASSERT_TRUE(RunUntil([&] {
+        return In<GuestStates::ReceptionProcessingState>(first) &&
+               In<GuestStates::GuestIdleState>(second);
+    }));
+    // Waiting behind the desk's guest: the second listens to the line, the first no longer.
+    EXPECT_TRUE(Near(second.GetTransform().Position(), queue_->GetPositionForIndex(1)));
+    EXPECT_EQ(queue_->Updated.Count(), 1u);
+
+    bool movedUpAtOnce = false;
+    first.StateBeginChange.Add([&](Gameplay::Core::StateMachine::BaseState* state) {
+        if (dynamic_cast<GuestStates::WalkingState*>(state)) {
+            movedUpAtOnce = In<GuestStates::WalkingState>(second);
+        }
+    });
+    ASSERT_TRUE(RunUntil([&] { return In<GuestStates::WalkingState>(first); }));
+    EXPECT_TRUE(movedUpAtOnce);
+    EXPECT_EQ(RoomNamed("Room 1").GuestTicket().Character, &first);
+
+    ASSERT_TRUE(RunUntil([&] { return In<GuestStates::ReceptionProcessingState>(second); }));
+    EXPECT_TRUE(Near(second.GetTransform().Position(), queue_->GetPositionForIndex(0)));
+    EXPECT_TRUE(queue_->Updated.Empty());
+    ASSERT_TRUE(RunUntil([&] { return In<GuestStates::WalkingState>(second); }));
+    EXPECT_EQ(RoomNamed("Room 2").GuestTicket().Character, &second);
+    EXPECT_EQ(Money(), 20 + 30);
+}
+
+TEST_F(GuestTest, TheFrontGuestWaitsForARoomAndChecksInWhenOneIsCleaned) {
+    LoadHotel({.roomsClean = false});
+    Car& car = MakeCar({"Reception", "Sleep"}, {"guest1"});
+    GuestCharacter& guest = *car.AliveCharacters()[0];
+    ASSERT_TRUE(RunUntil([&] {
+        return In<GuestStates::GuestIdleState>(guest) &&
+               Near(guest.GetTransform().Position(), queue_->GetPositionForIndex(0));
+    }));
+    Run(3.0);
+    EXPECT_TRUE(In<GuestStates::GuestIdleState>(guest));
+    EXPECT_EQ(hotel_->RoomOpened.Count(), 1u);
+    EXPECT_TRUE(queue_->Updated.Empty());
+    EXPECT_EQ(Money(), 0);
+
+    Room& room = RoomNamed("Room 2");
+    room.Clean();
+    EXPECT_TRUE(In<GuestStates::ReceptionProcessingState>(guest));
+    EXPECT_TRUE(hotel_->RoomOpened.Empty());
+    EXPECT_FALSE(room.GuestTicket().IsValid());  // joined at the end of the check-in
+    RoomNamed("Room 1").Clean();                 // a second room opening changes nothing
+    EXPECT_TRUE(In<GuestStates::ReceptionProcessingState>(guest));
+
+    Run(2.0 - kStep);
+    EXPECT_FALSE(room.GuestTicket().IsValid());
+    Run(kStep);
+    EXPECT_EQ(room.GuestTicket().Character, &guest);
+    EXPECT_EQ(Money(), 30);
+    EXPECT_TRUE(In<GuestStates::WalkingState>(guest));
+}
+
+// Without a meal to go to, the room is kept until the guest sets off for its car.
+TEST_F(GuestTest, WithoutAMealTheRoomIsLeftWhenTheGuestSetsOffForTheCar) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        bool restaurantLocked;
+    };
+    const Case cases[] = {
+        {"no restaurant step", {"Reception", "Sleep"}, false},
+        {"restaurant locked", {"Reception", "Sleep", "Restaurant"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HotelStats::Reset();
+        LoadHotel({.restaurantLocked = c.restaurantLocked});
+        Car& car = MakeCar(c.steps, {"guest1"});
+        GuestCharacter& guest = *car.AliveCharacters()[0];
+        Room& room = RoomNamed("Room 1");
+        struct AtRequest {
+            bool asleepEnded;
+            bool stepsDone;
+            bool idle;
+        };
+        std::vector<AtRequest> requests;
+        room.CleanRequested.Add([&] {
+            requests.push_back({HotelStats::Current().tipsLeft == kTips,
+                                guest.RemainingSteps().empty(),
+                                In<GuestStates::GuestIdleState>(guest)});
+        });
+        ASSERT_TRUE(RunUntil([&] { return In<GuestStates::SleepState>(guest); }));
+        EXPECT_TRUE(requests.empty());
+        ASSERT_TRUE(RunUntil([&] { return !requests.empty(); }));
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_TRUE(requests[0].asleepEnded);
+        EXPECT_TRUE(requests[0].stepsDone);
+        EXPECT_TRUE(requests[0].idle);
+        EXPECT_TRUE(In<GuestStates::WalkingState>(guest));  // already on its way to the car
+
+        ASSERT_TRUE(RunUntil([&] { return car.AliveCharacters().empty(); }));
+        EXPECT_EQ(HotelStats::Current().meals, 0);
+        EXPECT_EQ(Money(), 20);
+        scene_.Runtime().UnloadScene(*hotel_->GetGameObject().GetScene());
+        scene_.Runtime().RunFrame(kStep);
+    }
+}
+
+// A guest destroyed with its car is never called again, even by a raise within the frame of
+// its destruction; its place in the line is given up.
+TEST_F(GuestTest, ARemovedGuestsHandlersNeverRun) {
+    LoadHotel({.roomsClean = false});
+    // Added before any guest's listener: it removes the second guest inside the raise in which
+    // the line moves up for it.
+    Engine::Ref<GuestCharacter> first;
+    Engine::Ref<GuestCharacter> doomed;
+    queue_->Updated.Add([&] {
+        if (first && doomed && !doomed->IsBeingDestroyed() &&
+            In<GuestStates::ReceptionProcessingState>(*first)) {
+            Engine::Destroy(doomed->GetGameObject());
+        }
+    });
+    Car& car = MakeCar({"Reception", "Sleep"}, {"guest1", "guest2"});
+    first = car.AliveCharacters()[0];
+    const Engine::Ref<GuestCharacter> second = car.AliveCharacters()[1].Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return In<GuestStates::GuestIdleState>(*second) &&
+               Near(second->GetTransform().Position(), queue_->GetPositionForIndex(1));
+    }));
+    int secondSwitches = 0;
+    second->StateBeginChange.Add([&](auto*) { ++secondSwitches; });
+    doomed = second;
+    RoomNamed("Room 1").Clean();  // the first checks in
+    ASSERT_TRUE(In<GuestStates::ReceptionProcessingState>(*first));
+    ASSERT_TRUE(RunUntil([&] { return In<GuestStates::WalkingState>(*first); }));
+    EXPECT_EQ(secondSwitches, 0);  // alive, it would have moved up to the front
+    EXPECT_FALSE(second);
+
+    // A guest waiting at the front for a room, removed with its car: the room that opens in
+    // the same frame stays free.
+    Car& other = MakeCar({"Reception", "Sleep"}, {"guest1"});
+    const Engine::Ref<GuestCharacter> waiting = other.AliveCharacters()[0].Get();
+    ASSERT_TRUE(RunUntil(
+        [&] { return In<GuestStates::GuestIdleState>(*waiting) && !hotel_->RoomOpened.Empty(); }));
+    EXPECT_TRUE(Near(waiting->GetTransform().Position(), queue_->GetPositionForIndex(0)));
+    int waitingSwitches = 0;
+    waiting->StateBeginChange.Add([&](auto*) { ++waitingSwitches; });
+    other.Dispose();
+    Room& room = RoomNamed("Room 2");
+    room.Clean();
+    EXPECT_EQ(waitingSwitches, 0);
+    scene_.Runtime().RunFrame(kStep);
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(hotel_->RoomOpened.Empty());
+    EXPECT_EQ(queue_->Updated.Count(), 1u);  // the test's own listener
+    room.Clean();
+    Run(2.5);
+    EXPECT_TRUE(room.CanJoin());
+    EXPECT_EQ(Money(), 20);
+}
+
+}  // namespace
