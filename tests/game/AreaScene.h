@@ -40,6 +40,13 @@ public:
         runtime_.RunFrame(1.0 / 60.0);
     }
 
+    // Writes a file (a template, say) into the assets folder, for scenes loaded after it.
+    void WriteFile(const std::string& relativePath, const std::string& text) {
+        const std::filesystem::path path = folder_.Path() / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
     Engine::GameObject& Object(const std::string& name) const {
         Engine::GameObject* object = runtime_.FindObject(name);
         if (!object) {

@@ -1,6 +1,61 @@
 #include "game/Gameplay/Upgrades/ParkingArea.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Core/ObjectTemplate.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Math/Quaternion.h"
+#include "engine/Scene/AssetError.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/TemplateLibrary.h"
+#include "engine/Services/Log.h"
+#include "engine/Services/Random.h"
+#include "game/Gameplay/Car.h"
+
 namespace Gameplay::Upgrades {
+
+namespace {
+
+// The car template, or nullptr after one error line naming the area and the reason.
+const Engine::ObjectTemplate* UsableCarTemplate(const Engine::AssetRef& ref,
+                                                const ParkingArea& area) {
+    std::string reason;
+    const Engine::ObjectTemplate* made = nullptr;
+    if (ref.Empty()) {
+        reason = "no car template is set";
+    } else if (!Engine::AssetStore::HasCurrent()) {
+        reason = "no assets are loaded";
+    } else {
+        std::vector<Engine::AssetError> errors;
+        made = Engine::AssetStore::Current().Templates().Get(ref.path, errors);
+        if (!made) {
+            reason = errors.empty() ? "the template does not load" : errors.front().ToString();
+        } else if (!made->Root().GetComponent<Gameplay::Car>()) {
+            made = nullptr;
+            reason = "its root has no Gameplay::Car";
+        }
+    }
+    if (!made) {
+        Engine::Log::Error("ParkingArea '" + area.AreaName() + "': car template '" + ref.path +
+                           "' not used: " + reason);
+    }
+    return made;
+}
+
+// How many guests a car of a place at `level` (above 0) brings, before the group's size caps it.
+int GuestCount(int32_t level) {
+    if (level <= 1) {
+        return Engine::Random::Range(1, 3);
+    }
+    if (level == 2) {
+        return Engine::Random::Range(2, 4);
+    }
+    return Engine::Random::Range(2, 5);
+}
+
+}  // namespace
 
 void ParkingArea::GuestData::Fields(Engine::FieldVisitor& visitor) {
     visitor("Tips", Tips);
@@ -17,6 +72,48 @@ const std::vector<Engine::Ref<CarUpgradableItem>>& ParkingArea::CarUpgradableIte
         }
     }
     return _carUpgradableItems;
+}
+
+void ParkingArea::Start() {
+    for (const Engine::Ref<CarUpgradableItem>& place : CarUpgradableItems()) {
+        place->Opened.Remove(this, &ParkingArea::CheckFreeParking);
+        place->Opened.Add(this, &ParkingArea::CheckFreeParking);
+    }
+}
+
+void ParkingArea::OnInitialized() {
+    CheckFreeParking();
+}
+
+void ParkingArea::CheckFreeParking() {
+    const Engine::ObjectTemplate* carTemplate = nullptr;
+    for (const Engine::Ref<CarUpgradableItem>& place : CarUpgradableItems()) {
+        const int32_t level = place->Level();
+        if (level == 0 || place->HasCar()) {
+            continue;
+        }
+        if (!carTemplate) {
+            carTemplate = UsableCarTemplate(_carTemplate, *this);
+            if (!carTemplate) {
+                return;
+            }
+        }
+        Engine::GameObject& object = Engine::Runtime::Current().Instantiate(
+            carTemplate->Root(), place->CarSpawnPoint(), Engine::Quaternion::Identity);
+        auto* car = object.GetComponent<Gameplay::Car>();
+        place->Attach(car);
+
+        std::vector<std::string> skins;
+        if (!_guests.empty()) {
+            const std::size_t last = _guests.size() - 1;
+            const GuestData& group = _guests[std::min(static_cast<std::size_t>(level), last)];
+            const std::size_t count = static_cast<std::size_t>(GuestCount(level));
+            skins.assign(group.SkinNames.begin(),
+                         group.SkinNames.begin() +
+                             static_cast<std::ptrdiff_t>(std::min(count, group.SkinNames.size())));
+        }
+        car->Setup(place.Get(), std::move(skins), Context());
+    }
 }
 
 void ParkingArea::Dispose() {

@@ -30,11 +30,23 @@ public:
     // Indexed by parking-place level.
     const std::vector<GuestData>& Guests() const { return _guests; }
 
+    // Sends a car to every bought parking place (level above 0) that has none: the car is made
+    // from _carTemplate at the place's CarSpawnPoint, attached, and set up with the first
+    // guests of the group for the place's level (_guests[min(Level, entries - 1)]): 1-2 at
+    // level 1, 2-3 at level 2, 2-4 above, at random. An unusable template logs one error and
+    // sends no car.
+    void CheckFreeParking();
+
     // Disposes every parking place that is itself disposable (a place releases its car), when
     // the hotel level is put away.
     void Dispose() override;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
+
+protected:
+    // A place whose car has left calls the next one.
+    void Start() override;
+    void OnInitialized() override;
 
 private:
     Engine::AssetRef _carTemplate{Engine::AssetKind::Data};  // a template file

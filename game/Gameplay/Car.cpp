@@ -1,0 +1,125 @@
+#include "game/Gameplay/Car.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "engine/Core/ObjectTemplate.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Math/Quaternion.h"
+#include "engine/Scene/AssetError.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/TemplateLibrary.h"
+#include "engine/Services/Log.h"
+#include "game/Gameplay/Character/GuestCharacter.h"
+#include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/HotelStats.h"
+#include "game/Gameplay/Upgrades/CarUpgradableItem.h"
+
+namespace Gameplay {
+
+namespace {
+
+// The guest template, or nullptr after one error line naming the car and the reason.
+const Engine::ObjectTemplate* UsableGuestTemplate(const Engine::AssetRef& ref, const Car& car) {
+    std::string reason;
+    const Engine::ObjectTemplate* made = nullptr;
+    if (ref.Empty()) {
+        reason = "no guest template is set";
+    } else if (!Engine::AssetStore::HasCurrent()) {
+        reason = "no assets are loaded";
+    } else {
+        std::vector<Engine::AssetError> errors;
+        made = Engine::AssetStore::Current().Templates().Get(ref.path, errors);
+        if (!made) {
+            reason = errors.empty() ? "the template does not load" : errors.front().ToString();
+        } else if (!made->Root().GetComponent<Character::GuestCharacter>()) {
+            made = nullptr;
+            reason = "its root has no Gameplay::Character::GuestCharacter";
+        }
+    }
+    if (!made) {
+        Engine::Log::Error("Car '" + car.GetGameObject().Name() + "': guest template '" + ref.path +
+                           "' not used: " + reason);
+    }
+    return made;
+}
+
+}  // namespace
+
+void Car::Setup(Upgrades::CarUpgradableItem* item, std::vector<std::string> guestsSkins,
+                Gameplay::Hotel* hotel) {
+    _item = item;
+    _guestsSkins = std::move(guestsSkins);
+    _hotel = hotel;
+    if (_skins.empty()) {
+        return;
+    }
+    const int last = static_cast<int>(_skins.size()) - 1;
+    const int tier = std::clamp(item ? item->GetLevelByStep() - 1 : 0, 0, last);
+    for (int i = 0; i <= last; ++i) {
+        _skins[static_cast<std::size_t>(i)]->SetActive(i == tier);
+    }
+}
+
+void Car::SpawnGuests(int32_t tips) {
+    _aliveCharacters.clear();
+    tips_ = tips;
+    const std::size_t count = std::min(_item->SpawnPoints().size(), _guestsSkins.size());
+    if (count == 0) {
+        return;
+    }
+    const Engine::ObjectTemplate* guestTemplate = UsableGuestTemplate(_guestTemplate, *this);
+    if (!guestTemplate) {
+        return;
+    }
+
+    spawning_ = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        Engine::GameObject& object = Engine::Runtime::Current().Instantiate(
+            guestTemplate->Root(), _item->SpawnPoints()[i]->GetTransform().Position(),
+            Engine::Quaternion::Identity);
+        auto* guest = object.GetComponent<Character::GuestCharacter>();
+        // Listed before its set-up: a guest with nothing to do comes back inside Setup.
+        _aliveCharacters.emplace_back(guest);
+        guest->Setup(_guestsSkins[i], _hotel.Get(), tips, this);
+    }
+    spawning_ = false;
+    if (_aliveCharacters.empty()) {
+        _item->LeaseParking();
+    }
+}
+
+void Car::EnterCar(Character::GuestCharacter* character) {
+    const auto found = std::find(_aliveCharacters.begin(), _aliveCharacters.end(), character);
+    if (character == nullptr || found == _aliveCharacters.end()) {
+        return;  // not one of this car's guests out, or already back
+    }
+    _aliveCharacters.erase(found);
+    Engine::Destroy(character->GetGameObject());
+    ++HotelStats::Current().guestsLeft;
+    if (_aliveCharacters.empty() && !spawning_) {
+        _item->LeaseParking();
+    }
+}
+
+void Car::Dispose() {
+    for (const Engine::Ref<Character::GuestCharacter>& guest : _aliveCharacters) {
+        if (guest) {
+            Engine::Destroy(guest->GetGameObject());
+        }
+    }
+    _aliveCharacters.clear();
+}
+
+Upgrades::CarUpgradableItem* Car::Item() const {
+    return _item.Get();
+}
+
+void Car::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Component::VisitFields(visitor);
+    visitor("_guestTemplate", _guestTemplate);
+    visitor("_skins", _skins);
+}
+
+}  // namespace Gameplay
