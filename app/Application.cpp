@@ -25,7 +25,9 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
+#include "engine/Services/TextFile.h"
 #include "game/GameTypes.h"
+#include "game/Gameplay/StateDump.h"
 
 #ifndef HOTEL_ASSETS_DIR
 #define HOTEL_ASSETS_DIR "assets"
@@ -200,6 +202,17 @@ int Application::Run() {
         });
     });
 
+    // Taken before the quitting handlers run, so it shows the game as the last frame left it.
+    bool stateWritten = true;
+    if (line_.stateOut) {
+        std::string error;
+        stateWritten = TextFile::WriteAtomically(
+            *line_.stateOut, Gameplay::StateDump::ToText(runtime, frames), &error);
+        if (!stateWritten) {
+            Log::Error("the state dump was not written: " + error);
+        }
+    }
+
     // Whatever the game has not saved yet is written now, while every scene still exists.
     runtime.ApplicationQuitting.Invoke();
 
@@ -214,5 +227,5 @@ int Application::Run() {
     }
     Log::Info("ran " + std::to_string(frames) + " frames, " +
               std::to_string(runtime.GetClock().Time()) + " simulated seconds");
-    return 0;
+    return stateWritten ? 0 : 1;
 }

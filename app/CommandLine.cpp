@@ -29,6 +29,8 @@ const char* CommandLine::Usage() {
            "                        write numbered PNGs into DIR every SECONDS of simulated time\n"
            "  --input FILE          play a script of taps, drags and pinches "
            "(docs/input-script.md)\n"
+           "  --state-out FILE      write the game's state as JSON at the end of the run (see "
+           "README.md)\n"
            "  --assets DIR          the assets folder (default: the one the program was built "
            "with)\n"
            "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
@@ -98,7 +100,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             line.sdkFail = true;
         } else if (arg == "--check") {
             line.check = true;
-        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input") {
+        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input" ||
+                   arg == "--state-out") {
             if (!value(text) || text.empty()) {
                 if (error.empty())
                     error = std::string(arg) + " takes a path";
@@ -106,7 +109,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             }
             (arg == "--assets"       ? line.assetsDir
              : arg == "--screenshot" ? line.screenshot
-                                     : line.inputScript) = std::string(text);
+             : arg == "--input"      ? line.inputScript
+                                     : line.stateOut) = std::string(text);
         } else if (arg == "--screenshot-every") {
             std::string_view dir;
             if (!value(text) || !ParseNumber(text, line.screenshotEvery) ||

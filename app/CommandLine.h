@@ -21,6 +21,7 @@ struct CommandLine {
     double screenshotEvery = 0.0;  // simulated seconds between numbered screenshots
     std::optional<std::string> screenshotDir;
     std::optional<std::string> inputScript;
+    std::optional<std::string> stateOut;  // JSON picture of the game written at the end
 
     // Parses argv; on a mistake returns nullopt and puts the reason in `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

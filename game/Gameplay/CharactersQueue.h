@@ -65,6 +65,8 @@ public:
     void Leave(const Ticket& ticket);
     // The line's current copy of the ticket with this ID, or the empty ticket.
     Ticket GetTicket(const std::string& id) const;
+    // The line's tickets, front first.
+    const std::vector<Ticket>& Tickets() const { return _queue; }
     // Whether the ticket with this ID is at the front; false on an empty line.
     bool IsFirst(const Ticket& ticket) const;
     // The ticket is valid, is in the line with a guest that still exists, and holds the place

@@ -69,6 +69,11 @@ void Game::LoadGame() {
     LoadLevel();
 }
 
+int32_t Game::HotelIndex() const {
+    const auto found = std::find(_levels.begin(), _levels.end(), _hotel);
+    return _hotel && found != _levels.end() ? static_cast<int32_t>(found - _levels.begin()) : -1;
+}
+
 void Game::LoadLevel() {
     ::Core::State::UserState& record = PlayState().UserState();
     _hotel->GetGameObject().SetActive(true);
@@ -105,11 +110,8 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
         for (const auto& itemRef : area.UpgradableItems()) {
             Upgrades::UpgradableItem& item = *itemRef;
             if (!affordable && !area.Locked()) {
-                const int32_t price = item.Level() == 0
-                                          ? item.UnlockPrice()
-                                          : item.GetUpgradePriceForLevel(item.Level());
-                affordable =
-                    price <= money && (isEnergyRoom || HasFreeEnergyForUpgrade(item, freeEnergy));
+                affordable = item.GetPriceForNextLevel() <= money &&
+                             (isEnergyRoom || HasFreeEnergyForUpgrade(item, freeEnergy));
             }
             item.HideArrow();
         }
@@ -122,13 +124,16 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
 }
 
 bool Game::HasFreeEnergyForUpgrade(const Upgrades::UpgradableItem& item, int32_t freeEnergy) {
+    return EnergyNeedForUpgrade(item) <= freeEnergy;
+}
+
+int64_t Game::EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item) {
     const Upgrades::Stat* stat = item.FirstEnergyStat();
     if (!stat) {
-        return true;
+        return 0;
     }
-    const int64_t need = static_cast<int64_t>(stat->CalculateCoefficient(item.Level() + 1)) -
-                         stat->CalculateCoefficient(item.Level());
-    return need <= freeEnergy;
+    return static_cast<int64_t>(stat->CalculateCoefficient(item.Level() + 1)) -
+           stat->CalculateCoefficient(item.Level());
 }
 
 void Game::HideUpgradeArrows() {

@@ -22,6 +22,8 @@ class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.
     Gameplay::Hotel* Hotel() const { return _hotel.Get(); }
+    // The current hotel's place in the level list; -1 before LoadGame.
+    int32_t HotelIndex() const;
 
     // Disposes and hides every hotel, makes the one of the record's Level current (clamped
     // into the list) and sets it up.
@@ -37,6 +39,9 @@ public:
     // True when the item's first energy stat needs at most `freeEnergy` more for its next
     // level, or when it has no energy stat.
     static bool HasFreeEnergyForUpgrade(const Upgrades::UpgradableItem& item, int32_t freeEnergy);
+    // The free energy the item's next level needs: its first energy stat at Level + 1 minus at
+    // Level (also at level 0), or 0 without an energy stat.
+    static int64_t EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item);
     void HideUpgradeArrows();
     // Copies the current hotel's area records into the player record and asks for a save.
     void SaveGame();

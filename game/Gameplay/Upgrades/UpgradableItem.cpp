@@ -86,6 +86,10 @@ int32_t UpgradableItem::GetUpgradePriceForLevel(int32_t level) const {
     return CalculateCoefficient(_upgradePrice, _upgradeCoefficient, level - 1);
 }
 
+int32_t UpgradableItem::GetPriceForNextLevel() const {
+    return _level == 0 ? _unlockPrice : GetUpgradePriceForLevel(_level);
+}
+
 int32_t UpgradableItem::GetLevelByStep() const {
     const float step = static_cast<float>(std::max(_levelStep, 1));
     return ClampToInt32(std::ceil(static_cast<float>(_level) / step));

@@ -52,6 +52,9 @@ public:
 
     // 0 for level 0, else CalculateCoefficient(UpgradePrice, UpgradeCoefficient, level - 1).
     int32_t GetUpgradePriceForLevel(int32_t level) const;
+    // What the upgrade panel charges for the next level: UnlockPrice at level 0, else
+    // GetUpgradePriceForLevel(Level).
+    int32_t GetPriceForNextLevel() const;
     // The current visual stage: ceil(Level / LevelStep) in single precision; 0 at level 0.
     // A LevelStep below 1 counts as 1.
     int32_t GetLevelByStep() const;

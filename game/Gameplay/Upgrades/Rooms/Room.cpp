@@ -5,6 +5,7 @@
 #include "engine/Core/Transform.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
+#include "game/Gameplay/HotelStats.h"
 
 namespace Gameplay::Upgrades::Rooms {
 
@@ -58,6 +59,7 @@ int32_t Room::ClaimTips() {
     const int32_t tips = _tips;
     _tips = 0;
     SetTipsShown(false);
+    HotelStats::Current().tipsCollected += tips;
     return tips;
 }
 

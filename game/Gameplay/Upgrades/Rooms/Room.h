@@ -71,6 +71,8 @@ public:
     // World position of the spot guests and cleaners walk to.
     Engine::Vector3 Point() const;
     bool HasClean() const { return _hasClean; }
+    // [money] The tips waiting to be collected.
+    int32_t Tips() const { return _tips; }
     // The sleep bar; nullptr when not set.
     Gameplay::ProgressBarController* ProgressBarController() const {
         return _progressBarController.Get();
