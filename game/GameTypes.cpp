@@ -6,7 +6,10 @@
 #include "game/Core/Save/GameSaverConfig.h"
 #include "game/Core/Startup.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/Car.h"
+#include "game/Gameplay/Character/CharacterAnimation.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
+#include "game/Gameplay/Character/GuestAI.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Game.h"
@@ -31,6 +34,7 @@
 #include "game/Utils/LookCamera.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/RewardEffectItem.h"
+#include "game/Utils/SFXGamePlayer.h"
 #include "game/Utils/WaveAnimation.h"
 #include "game/WorldMap/WorldMapCameraController.h"
 #include "game/WorldMap/WorldMapFollow.h"
@@ -41,7 +45,9 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Core::Startup>();
     Engine::TypeRegistry::Register<Gameplay::CharactersQueue>();
     Engine::TypeRegistry::Register<Gameplay::Character::GuestCharacter>();
+    Engine::TypeRegistry::Register<Gameplay::Character::CharacterAnimation>();
     Engine::TypeRegistry::Register<Gameplay::Character::CleanerCharacter>();
+    Engine::TypeRegistry::Register<Gameplay::Character::GuestAI>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::UpgradableItem>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::RewardUpgradableItem>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::RestaurantUpgradableItem>();
@@ -55,6 +61,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::Upgrades::CleanerRoom>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::ParkingArea>();
     Engine::TypeRegistry::Register<Gameplay::Hotel>();
+    Engine::TypeRegistry::Register<Gameplay::Car>();
     Engine::TypeRegistry::Register<Gameplay::Game>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::Rooms::Room>();
     Engine::TypeRegistry::Register<Gameplay::Upgrades::Rooms::RoomTips>();
@@ -63,6 +70,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
     Engine::TypeRegistry::Register<Utils::RewardAnimation>();
     Engine::TypeRegistry::Register<Utils::RewardEffectItem>();
+    Engine::TypeRegistry::Register<Utils::SFXGamePlayer>();
     Engine::TypeRegistry::Register<Utils::LookCamera>();
     Engine::TypeRegistry::Register<Utils::WaveAnimation>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraController>();

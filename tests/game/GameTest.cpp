@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Navigation/NavigationComponents.h"
+#include "engine/Path/PathComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Render/RichTextLabel.h"
@@ -30,6 +32,8 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest() {
         Engine::RegisterRenderComponents();
+        Engine::RegisterPathComponents();
+        Engine::RegisterNavigationComponents();
         RegisterGameTypes();
         Engine::PublisherSdk::GetInstance().Reset();
         Engine::Paths::SetPersistentDataPath(data_.Path());

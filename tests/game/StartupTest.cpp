@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Navigation/NavigationComponents.h"
+#include "engine/Path/PathComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Render/RenderComponents.h"
@@ -31,6 +33,8 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::RegisterRenderComponents();
+        Engine::RegisterPathComponents();
+        Engine::RegisterNavigationComponents();
         RegisterGameTypes();
         Engine::PublisherSdk::GetInstance().Reset();
     }
