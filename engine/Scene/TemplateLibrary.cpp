@@ -51,4 +51,26 @@ const ObjectTemplate* TemplateLibrary::Get(std::string_view path, std::vector<As
     return entry.made.get();
 }
 
+const ObjectTemplate* TemplateLibrary::FromCurrentStore(const AssetRef& ref, std::string& reason) {
+    if (ref.Empty()) {
+        reason = "no template is set";
+        return nullptr;
+    }
+    if (!AssetStore::HasCurrent()) {
+        reason = "no assets are loaded";
+        return nullptr;
+    }
+    std::vector<AssetError> errors;
+    const ObjectTemplate* made = AssetStore::Current().Templates().Get(ref.path, errors);
+    if (!made) {
+        reason = errors.empty() ? "the template does not load" : errors.front().ToString();
+    }
+    return made;
+}
+
+void TemplateLibrary::LogUnusable(const AssetRef& ref, std::string_view who,
+                                  const std::string& reason) {
+    Log::Error(std::string(who) + ": template '" + ref.path + "' not used: " + reason);
+}
+
 }  // namespace Engine

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/Core/AssetRef.h"
+#include "engine/Core/GameObject.h"
 #include "engine/Core/ObjectTemplate.h"
+#include "engine/Core/TypeRegistry.h"
 #include "engine/Scene/AssetError.h"
 
 namespace Engine {
@@ -34,7 +36,26 @@ public:
     // The same, handing the errors to the caller instead of the log (every time).
     const ObjectTemplate* Get(std::string_view path, std::vector<AssetError>& errors);
 
+    // The template a component's field names, from the current store, when its root carries a
+    // T; otherwise nullptr after one error line naming `who`, the file and the reason.
+    template <class T>
+    static const ObjectTemplate* ForSpawning(const AssetRef& ref, std::string_view who) {
+        std::string reason;
+        const ObjectTemplate* made = FromCurrentStore(ref, reason);
+        if (made && !made->Root().GetComponent<T>()) {
+            made = nullptr;
+            reason = "its root has no " + TypeName<T>();
+        }
+        if (!made) {
+            LogUnusable(ref, who, reason);
+        }
+        return made;
+    }
+
 private:
+    static const ObjectTemplate* FromCurrentStore(const AssetRef& ref, std::string& reason);
+    static void LogUnusable(const AssetRef& ref, std::string_view who, const std::string& reason);
+
     struct Entry {
         std::unique_ptr<ObjectTemplate> made;  // null when the file is broken
         std::vector<AssetError> errors;

@@ -18,35 +18,6 @@
 
 namespace Gameplay {
 
-namespace {
-
-// The guest template, or nullptr after one error line naming the car and the reason.
-const Engine::ObjectTemplate* UsableGuestTemplate(const Engine::AssetRef& ref, const Car& car) {
-    std::string reason;
-    const Engine::ObjectTemplate* made = nullptr;
-    if (ref.Empty()) {
-        reason = "no guest template is set";
-    } else if (!Engine::AssetStore::HasCurrent()) {
-        reason = "no assets are loaded";
-    } else {
-        std::vector<Engine::AssetError> errors;
-        made = Engine::AssetStore::Current().Templates().Get(ref.path, errors);
-        if (!made) {
-            reason = errors.empty() ? "the template does not load" : errors.front().ToString();
-        } else if (!made->Root().GetComponent<Character::GuestCharacter>()) {
-            made = nullptr;
-            reason = "its root has no Gameplay::Character::GuestCharacter";
-        }
-    }
-    if (!made) {
-        Engine::Log::Error("Car '" + car.GetGameObject().Name() + "': guest template '" + ref.path +
-                           "' not used: " + reason);
-    }
-    return made;
-}
-
-}  // namespace
-
 void Car::Setup(Upgrades::CarUpgradableItem* item, std::vector<std::string> guestsSkins,
                 Gameplay::Hotel* hotel) {
     _item = item;
@@ -69,7 +40,9 @@ void Car::SpawnGuests(int32_t tips) {
     if (count == 0) {
         return;
     }
-    const Engine::ObjectTemplate* guestTemplate = UsableGuestTemplate(_guestTemplate, *this);
+    const Engine::ObjectTemplate* guestTemplate =
+        Engine::TemplateLibrary::ForSpawning<Character::GuestCharacter>(
+            _guestTemplate, "Car '" + GetGameObject().Name() + "'");
     if (!guestTemplate) {
         return;
     }

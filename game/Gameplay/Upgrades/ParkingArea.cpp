@@ -18,32 +18,6 @@ namespace Gameplay::Upgrades {
 
 namespace {
 
-// The car template, or nullptr after one error line naming the area and the reason.
-const Engine::ObjectTemplate* UsableCarTemplate(const Engine::AssetRef& ref,
-                                                const ParkingArea& area) {
-    std::string reason;
-    const Engine::ObjectTemplate* made = nullptr;
-    if (ref.Empty()) {
-        reason = "no car template is set";
-    } else if (!Engine::AssetStore::HasCurrent()) {
-        reason = "no assets are loaded";
-    } else {
-        std::vector<Engine::AssetError> errors;
-        made = Engine::AssetStore::Current().Templates().Get(ref.path, errors);
-        if (!made) {
-            reason = errors.empty() ? "the template does not load" : errors.front().ToString();
-        } else if (!made->Root().GetComponent<Gameplay::Car>()) {
-            made = nullptr;
-            reason = "its root has no Gameplay::Car";
-        }
-    }
-    if (!made) {
-        Engine::Log::Error("ParkingArea '" + area.AreaName() + "': car template '" + ref.path +
-                           "' not used: " + reason);
-    }
-    return made;
-}
-
 // How many guests a car of a place at `level` (above 0) brings, before the group's size caps it.
 int GuestCount(int32_t level) {
     if (level <= 1) {
@@ -93,7 +67,8 @@ void ParkingArea::CheckFreeParking() {
             continue;
         }
         if (!carTemplate) {
-            carTemplate = UsableCarTemplate(_carTemplate, *this);
+            carTemplate = Engine::TemplateLibrary::ForSpawning<Gameplay::Car>(
+                _carTemplate, "ParkingArea '" + AreaName() + "'");
             if (!carTemplate) {
                 return;
             }
