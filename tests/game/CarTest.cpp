@@ -51,7 +51,7 @@ std::string CarTemplate(const std::string& guestTemplate) {
                      {"id": "body3", "name": "Body 3"}]}]})";
 }
 
-struct PlaceSpec {
+struct PlaceLayout {
     std::string name;
     int level = 1;
     int spawnPoints = 4;
@@ -61,7 +61,7 @@ struct PlaceSpec {
 // A parking place `name` at x = offset: its path runs from the parking spot (offset, 0, 0) to
 // the arrival end (offset + 10, 0, 0); it leaves towards (offset, 0, -10). Its markers and
 // path are its own children, so every place has its own.
-std::string PlaceJson(const PlaceSpec& place, float offset) {
+std::string PlaceJson(const PlaceLayout& place, float offset) {
     const std::string& n = place.name;
     std::string points;
     std::string spawnRefs;
@@ -116,7 +116,7 @@ protected:
 
     // A hotel whose one area is a parking area with these places and guest groups (a JSON
     // list of GuestData), set up from the designer state.
-    void Load(const std::vector<PlaceSpec>& places, const std::string& guests,
+    void Load(const std::vector<PlaceLayout>& places, const std::string& guests,
               const std::string& carTemplate = "templates/car.json") {
         std::vector<std::string> names;
         std::vector<std::string> objects;
@@ -179,7 +179,7 @@ protected:
 // guests it was given and from which group.
 TEST_F(CarTest, GuestCountsFollowTheLevelAndNeverExceedNamesOrSpawnPoints) {
     struct Case {
-        PlaceSpec place;
+        PlaceLayout place;
         const char* group;  // first letter of the group's names
         std::set<std::size_t> counts;
     };
@@ -190,7 +190,7 @@ TEST_F(CarTest, GuestCountsFollowTheLevelAndNeverExceedNamesOrSpawnPoints) {
         {{"Level 5 past the groups", 5}, "b", {2, 3, 4}},
         {{"Level 3, two spawn points", 3, 2}, "b", {2, 3, 4}},
     };
-    std::vector<PlaceSpec> places;
+    std::vector<PlaceLayout> places;
     for (const Case& c : cases) {
         places.push_back(c.place);
     }

@@ -102,7 +102,7 @@ std::string RoomJson(const std::string& name, float x, int reward, bool hasClean
                        ", \"position\": [" + std::to_string(x) + ", 0, -4]");
 }
 
-struct HotelSpec {
+struct HotelLayout {
     bool roomsClean = true;
     bool restaurantLocked = false;
 };
@@ -119,11 +119,11 @@ protected:
         scene_.WriteFile("skeletons/figure.json", kFigure);
     }
 
-    void LoadHotel(const HotelSpec& spec = {}) {
+    void LoadHotel(const HotelLayout& layout = {}) {
         const std::string restaurantPoint =
             R"({"id": "Restaurant-point", "name": "Restaurant-point", "position": [0, 0, 1]})";
         std::string restaurant = AreaJson("Restaurant", "Gameplay::Upgrades::RestaurantUpgradable",
-                                          spec.restaurantLocked, {"Table"},
+                                          layout.restaurantLocked, {"Table"},
                                           {RewardItemJson("Table", 1, 8, 0), restaurantPoint},
                                           R"("_points": [{"ref": "Restaurant-point"}])");
         restaurant.insert(restaurant.find(", \"components\""), R"(, "position": [6, 0, -4])");
@@ -137,8 +137,8 @@ protected:
                "children": [{"id": "Desk-reward", "name": "Desk-reward", "position": [0, 1, 0]},
                             {"id": "Desk-bar", "name": "Desk-bar",
                              "components": [{"type": "Gameplay::ProgressBarController"}]}]})",
-            RoomJson("Room 1", -6, 20, spec.roomsClean),
-            RoomJson("Room 2", -2, 30, spec.roomsClean),
+            RoomJson("Room 1", -6, 20, layout.roomsClean),
+            RoomJson("Room 2", -2, 30, layout.roomsClean),
             restaurant,
             R"({"id": "Place", "name": "Place", "position": [12, 0, 6], "components": [
                  {"type": "Gameplay::Upgrades::CarUpgradableItem", "fields": {
