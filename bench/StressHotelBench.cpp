@@ -35,6 +35,7 @@
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Utils/SFXGamePlayer.h"
 #include "tests/TempFolder.h"
+#include "tests/game/HotelWorld.h"
 
 namespace {
 
@@ -485,61 +486,16 @@ void WriteStressAssets(const fs::path& folder) {
     }
 }
 
-// The stress hotel as the program runs it, headless: start-up scene, then the hotel.
-class StressWorld {
-public:
-    StressWorld(const fs::path& assetsFolder, const fs::path& dataFolder)
-        : assets_(assetsFolder), loader_(runtime_, assets_) {
-        Engine::RegisterRenderComponents();
-        Engine::RegisterPathComponents();
-        Engine::RegisterNavigationComponents();
-        RegisterGameTypes();
-        Engine::Paths::SetPersistentDataPath(dataFolder);
-        Engine::Random::Seed(11);
-        Gameplay::HotelStats::Reset();
-        if (!loader_.Load(0).scene) {
-            throw std::runtime_error("the start-up scene does not load");
-        }
-        for (int frame = 0; frame < 600 && !Hotel(); ++frame) {
-            Step();
-        }
-        if (!Hotel()) {
-            throw std::runtime_error("the stress hotel did not come up within 10 s");
-        }
-    }
-    ~StressWorld() { Engine::Paths::SetPersistentDataPath({}); }
-
-    void Step() {
-        runtime_.RunFrame(kStep);
-        ++frames_;
-    }
-    Gameplay::Hotel* Hotel() const {
-        const Gameplay::Game* game = Gameplay::Game::Instance();
-        return game ? game->Hotel() : nullptr;
-    }
-    std::size_t Guests() const {
-        return runtime_.FindObjectsOfType<Gameplay::Character::GuestCharacter>().size();
-    }
-    std::size_t Cars() const { return runtime_.FindObjectsOfType<Gameplay::Car>().size(); }
-    Engine::Runtime& Runtime() { return runtime_; }
-    uint64_t Frames() const { return frames_; }
-
-private:
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
-    uint64_t frames_ = 0;
-};
-
 // One frame of the stress hotel after a simulated minute (longer if the guests are still few).
 void BM_StressHotelFrame(benchmark::State& state) {
     Engine::LogCapture quiet;
     TempFolder assetsFolder("hotel-stress-assets");
     TempFolder dataFolder("hotel-stress-data");
-    std::unique_ptr<StressWorld> world;
+    std::unique_ptr<HotelTests::HotelWorld> world;
     try {
         WriteStressAssets(assetsFolder.Path());
-        world = std::make_unique<StressWorld>(assetsFolder.Path(), dataFolder.Path());
+        world =
+            std::make_unique<HotelTests::HotelWorld>(dataFolder.Path(), 11, assetsFolder.Path());
     } catch (const std::exception& error) {
         const std::vector<std::string> errors = quiet.Texts(Engine::LogLevel::Error);
         state.SkipWithError(
@@ -547,7 +503,7 @@ void BM_StressHotelFrame(benchmark::State& state) {
                 .c_str());
         return;
     }
-    const uint64_t loadFrames = world->Frames();
+    const int64_t loadFrames = world->Frames();
     constexpr int kMinute = 3600;
     for (int frame = 0; frame < kMinute || (frame < 3 * kMinute && world->Guests() < 200);
          ++frame) {

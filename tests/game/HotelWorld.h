@@ -4,6 +4,7 @@
 // loads the game scene, with a persistent-data folder of its own, a fixed seed and a fixed
 // step. Used by the soak test and the benchmarks.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,8 @@
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
 #include "game/GameTypes.h"
+#include "game/Gameplay/Car.h"
+#include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/HotelStats.h"
@@ -34,8 +37,10 @@ constexpr double kFixedStep = 1.0 / 60.0;
 class HotelWorld {
 public:
     // `dataFolder` is the persistent-data folder; the save is saves/save.json inside it.
-    HotelWorld(const std::filesystem::path& dataFolder, uint32_t seed)
-        : assets_(kShippedAssets), loader_(runtime_, assets_) {
+    // `assetsFolder` holds build.json: the start-up scene first, then the game scene.
+    HotelWorld(const std::filesystem::path& dataFolder, uint32_t seed,
+               const std::filesystem::path& assetsFolder = kShippedAssets)
+        : assets_(assetsFolder), loader_(runtime_, assets_) {
         Engine::RegisterRenderComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterNavigationComponents();
@@ -54,6 +59,9 @@ public:
             throw std::runtime_error("the game scene did not come up within 10 s");
         }
     }
+    ~HotelWorld() { Engine::Paths::SetPersistentDataPath({}); }
+    HotelWorld(const HotelWorld&) = delete;
+    HotelWorld& operator=(const HotelWorld&) = delete;
 
     // Where the shipped config puts the save file in a data folder.
     static std::filesystem::path SavePath(const std::filesystem::path& dataFolder) {
@@ -99,6 +107,10 @@ public:
     }
     Engine::Runtime& Runtime() { return runtime_; }
     int64_t Frames() const { return frames_; }
+    std::size_t Guests() const {
+        return runtime_.FindObjectsOfType<Gameplay::Character::GuestCharacter>().size();
+    }
+    std::size_t Cars() const { return runtime_.FindObjectsOfType<Gameplay::Car>().size(); }
 
 private:
     Engine::Runtime runtime_;
