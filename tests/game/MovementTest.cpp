@@ -55,9 +55,6 @@ public:
     }
     Arrived& Entry() const { return static_cast<Arrived&>(*States.front()); }
     const BaseState* Current() const { return State; }
-
-protected:
-    void Update(float deltaTime) override { Tick(deltaTime); }
 };
 
 }  // namespace MovementTestStates

@@ -98,10 +98,6 @@ void CleanerCharacter::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_progressBarController", _progressBarController);
 }
 
-void CleanerCharacter::Update(float deltaTime) {
-    Tick(deltaTime);
-}
-
 void CleanerCharacter::DropStates() {
     if (States.empty()) {
         return;

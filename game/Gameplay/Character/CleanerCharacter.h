@@ -59,9 +59,6 @@ public:
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
-protected:
-    void Update(float deltaTime) override;
-
 private:
     // Drops the states of an earlier Setup without running their Exit: a cleaning cut short
     // does not count as done.

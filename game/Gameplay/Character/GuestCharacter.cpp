@@ -119,10 +119,6 @@ void GuestCharacter::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_requiredSteps", _requiredSteps);
 }
 
-void GuestCharacter::Update(float deltaTime) {
-    Tick(deltaTime);
-}
-
 void GuestCharacter::OnDestroy() {
     if (idleState_ != nullptr) {
         idleState_->StopListening();

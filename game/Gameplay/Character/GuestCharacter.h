@@ -60,7 +60,6 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    void Update(float deltaTime) override;
     // A removed guest stops listening to the line and the hotel and gives up its place in line.
     void OnDestroy() override;
 

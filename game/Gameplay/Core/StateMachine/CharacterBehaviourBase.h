@@ -35,6 +35,9 @@ public:
     Engine::Event<BaseState*> StateBeginChange;
 
 protected:
+    // Every frame: the current state gets the frame's elapsed time.
+    void Update(float deltaTime) override { Tick(deltaTime); }
+
     // Every owned state, in the order the character's set-up added them; built once.
     std::vector<std::unique_ptr<BaseState>> States;
     BaseState* State = nullptr;          // the current state; null before the first switch
