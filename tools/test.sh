@@ -8,7 +8,7 @@ tools/setup.sh
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
-jobs=$(nproc)
+jobs=${HOTEL_JOBS:-$(nproc)}  # fewer when builds share the machine
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 run_suite() {
