@@ -26,6 +26,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Services/TextFile.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/StateDump.h"
 
@@ -86,6 +87,7 @@ Application::Application(CommandLine line) : line_(std::move(line)) {}
 
 void Application::RegisterComponents() {
     RegisterRenderComponents();
+    RegisterSkeletonComponents();
     RegisterPathComponents();
     RegisterNavigationComponents();
     RegisterGameTypes();

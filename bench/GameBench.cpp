@@ -8,6 +8,7 @@
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/TextFile.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/Game.h"
@@ -62,6 +63,7 @@ std::string HotelScene(int areas, int items) {
 // The refresh that runs on every change of money: 50 areas of 5 items.
 void BM_CheckForUpgrades(benchmark::State& state) {
     Engine::RegisterRenderComponents();
+    Engine::RegisterSkeletonComponents();
     RegisterGameTypes();
     TempFolder assetsFolder("hotel-game-bench");
     std::filesystem::create_directories(assetsFolder.Path() / "scenes");

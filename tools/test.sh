@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build with warnings as errors, and a build with
-# the address and undefined-behaviour sanitizers. Benchmarks are built, not run.
+# Checks the include layers and the formatting, then builds and runs every test twice: a
+# normal build with warnings as errors, and a build with the address and undefined-behaviour
+# sanitizers. Benchmarks are built, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
+
+echo "== layers"
+tools/check-layers.sh
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror

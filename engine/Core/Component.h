@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

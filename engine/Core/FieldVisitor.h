@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/Core/AssetRef.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

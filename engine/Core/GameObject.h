@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/TypeRegistry.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

@@ -10,7 +10,6 @@
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/WorldRichTextLabel.h"
-#include "engine/Skeleton/SkeletonAnimation.h"
 
 namespace Engine {
 
@@ -23,7 +22,6 @@ void RegisterRenderComponents() {
     TypeRegistry::Register<CanvasGraphic>();
     TypeRegistry::Register<CanvasImage>();
     TypeRegistry::Register<CanvasText>();
-    TypeRegistry::Register<SkeletonAnimation>();
     TypeRegistry::Register<RichTextLabel>();
     TypeRegistry::Register<WorldRichTextLabel>();
 }

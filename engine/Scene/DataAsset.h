@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/TypeRegistry.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

@@ -2,14 +2,38 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/BuildList.h"
 #include "engine/Scene/SceneBuilder.h"
 #include "engine/Scene/TemplateLibrary.h"
-#include "engine/Skeleton/SkeletonData.h"
 
 namespace Engine {
+namespace {
+
+struct FolderCheck {
+    std::string folder;
+    SceneCheck::FileCheck check;
+};
+
+std::vector<FolderCheck>& FolderChecks() {
+    static std::vector<FolderCheck> checks;
+    return checks;
+}
+
+}  // namespace
+
+void SceneCheck::AddFolderCheck(std::string folder, FileCheck check) {
+    auto& checks = FolderChecks();
+    for (FolderCheck& entry : checks) {
+        if (entry.folder == folder) {
+            entry.check = std::move(check);
+            return;
+        }
+    }
+    checks.push_back({std::move(folder), std::move(check)});
+}
 
 std::vector<AssetError> SceneCheck::CheckAll(const std::filesystem::path& assetsRoot) {
     std::vector<AssetError> errors;
@@ -41,12 +65,15 @@ std::vector<AssetError> SceneCheck::CheckAll(const std::filesystem::path& assets
     for (const std::string& path : assets.ListFiles("data", ".json")) {
         assets.Data(path, errors);
     }
-    for (const std::string& path : assets.ListFiles("skeletons", ".json")) {
-        std::string problem;
-        if (!SkeletonData::Load(assetsRoot, path, &problem)) {
+    for (const FolderCheck& entry : FolderChecks()) {
+        for (const std::string& path : assets.ListFiles(entry.folder, ".json")) {
+            std::string problem = entry.check(assetsRoot, path);
+            if (problem.empty()) {
+                continue;
+            }
             AssetError error;
             error.file = path;
-            // The loader's text starts with the file, which ToString adds itself.
+            // ToString starts with the file itself.
             const std::string prefix = path + ": ";
             error.message = problem.rfind(prefix, 0) == 0 ? problem.substr(prefix.size()) : problem;
             errors.push_back(std::move(error));

@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/FlowList.h"
 #include "engine/Tasks/TaskState.h"
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/TaskCanceledError.h"
 #include "engine/Tasks/TaskPromise.h"
 #include "engine/Tasks/TaskState.h"

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/FlowPromise.h"
 #include "engine/Tasks/TaskState.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/CancellationRegistration.h"
 #include "engine/Tasks/CancellationToken.h"
 #include "engine/Tasks/FlowList.h"

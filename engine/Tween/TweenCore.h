@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/Task.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 #include "engine/Tween/Easing.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Color.h"
+#include "engine/Object/Object.h"
 #include "engine/Render/CanvasGraphic.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Render/SpriteRenderer.h"

@@ -8,7 +8,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Utils/IDisposable.h"
 
 namespace Gameplay {

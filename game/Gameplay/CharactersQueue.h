@@ -5,9 +5,9 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Events/Event.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/ProgressBarController.h"
 

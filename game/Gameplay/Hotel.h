@@ -6,8 +6,8 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
 #include "engine/Events/Event.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"

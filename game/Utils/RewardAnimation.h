@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "game/Core/Singleton/Singleton.h"
 #include "game/Utils/RewardEffectItem.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Render/WorldRichTextLabel.h"
 #include "engine/Tween/Easing.h"
 

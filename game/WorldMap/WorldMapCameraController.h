@@ -4,10 +4,10 @@
 
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "engine/Render/Camera.h"
 #include "game/Core/Singleton/Singleton.h"
 #include "game/WorldMap/IWorldCameraUpdatedListener.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 
 namespace {
 

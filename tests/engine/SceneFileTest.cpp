@@ -17,6 +17,7 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Scene/TemplateLibrary.h"
 #include "engine/Services/Log.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 
 using namespace Engine;
 
@@ -207,6 +208,7 @@ void RegisterDemoTypes() {
     TypeRegistry::Register<Demo::AwakeProbe>();
     DataAsset::Register<Demo::Config>();
     DataAsset::Register<Demo::Prices>();
+    RegisterSkeletonComponents();  // the check of skeletons/
 }
 
 // A runtime, an asset store on one fixture folder and a loader; the log is captured.

@@ -21,6 +21,7 @@
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/Skeleton/SkeletonData.h"
 #include "engine/Tasks/TaskStatus.h"
 #include "tests/engine/GoldenImage.h"
@@ -560,5 +561,6 @@ TEST_F(SkeletonRenderTest, SampleGuestsMatchTheStoredScreenshot) {
 
 TEST(SkeletonAnimation, IsRegisteredForSceneFiles) {
     RegisterRenderComponents();
+    RegisterSkeletonComponents();
     EXPECT_TRUE(TypeRegistry::Find("Engine::SkeletonAnimation"));
 }

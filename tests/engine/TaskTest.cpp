@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Tasks.h"
 

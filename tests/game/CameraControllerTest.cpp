@@ -19,6 +19,7 @@
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/GameTypes.h"
 #include "game/WorldMap/IWorldCameraUpdatedListener.h"
 #include "game/WorldMap/WorldMapCameraController.h"
@@ -125,6 +126,7 @@ protected:
           loader_(runtime_, assets_) {
         RegisterGameTypes();
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         Engine::Screen::SetSize(200, 100);
     }
     ~CameraControllerTest() override { Engine::Screen::SetSize(oldWidth_, oldHeight_); }

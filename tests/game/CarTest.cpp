@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "engine/Path/PathComponents.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/Random.h"

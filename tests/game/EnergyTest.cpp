@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/RewardableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"

@@ -12,6 +12,7 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/TextFile.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
@@ -32,6 +33,7 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest() {
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterNavigationComponents();
         RegisterGameTypes();

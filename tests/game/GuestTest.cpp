@@ -16,6 +16,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
 #include "game/Gameplay/Car.h"
@@ -114,6 +115,7 @@ class GuestTest : public ::testing::Test {
 protected:
     GuestTest() {
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         Engine::TypeRegistry::Register<Gameplay::Character::CharacterAnimation>();
         HotelStats::Reset();
         scene_.WriteFile("skeletons/figure.json", kFigure);

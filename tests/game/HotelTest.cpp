@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"

@@ -20,6 +20,7 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
 #include "game/GameTypes.h"
@@ -42,6 +43,7 @@ public:
                const std::filesystem::path& assetsFolder = kShippedAssets)
         : assets_(assetsFolder), loader_(runtime_, assets_) {
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterNavigationComponents();
         RegisterGameTypes();

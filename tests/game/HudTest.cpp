@@ -17,6 +17,7 @@
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
 #include "game/GameTypes.h"
@@ -112,6 +113,7 @@ protected:
     HudTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
         RegisterGameTypes();
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         Load(kServicesScene);
         state_ = GamePlayState::Instance();
         if (!state_) {

@@ -18,6 +18,7 @@
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/Skeleton/TrackEntry.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
@@ -109,6 +110,7 @@ protected:
     RoomTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
         RegisterGameTypes();
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         std::filesystem::create_directories(folder_.Path() / "skeletons");
         std::ofstream(folder_.Path() / "skeletons/figure.json") << kFigure;
         Load(kServicesScene);

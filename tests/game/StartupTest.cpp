@@ -13,6 +13,7 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
 #include "tests/TempFolder.h"
@@ -33,6 +34,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterNavigationComponents();
         RegisterGameTypes();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/TypeRegistry.h"
+#include "engine/Object/Object.h"
 #include "engine/Services/Log.h"
 #include "game/Gameplay/Core/StateMachine/BaseState.h"
 #include "game/Gameplay/Core/StateMachine/CharacterBehaviourBase.h"

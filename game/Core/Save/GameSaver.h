@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/Task.h"
 #include "game/Core/Save/GameSaverConfig.h"
 #include "game/Core/Save/LocalStorageDataSaver.h"

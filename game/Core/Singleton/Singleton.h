@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Object/Object.h"
 
 namespace Core::Singleton {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Core/StateMachine/CharacterBehaviourBase.h"
 
 namespace Gameplay {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 
 namespace Gameplay::Character {
 

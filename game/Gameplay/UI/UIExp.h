@@ -4,7 +4,7 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Render/CanvasImage.h"
 #include "engine/Render/RichTextLabel.h"
 #include "game/Core/State/UserState.h"

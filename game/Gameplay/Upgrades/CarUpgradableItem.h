@@ -6,10 +6,10 @@
 
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/Transform.h"
 #include "engine/Events/Event.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "engine/Path/DrivingPath.h"
 #include "engine/Tasks/Task.h"
 #include "game/Gameplay/Car.h"

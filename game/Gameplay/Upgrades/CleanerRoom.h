@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Utils/IDisposable.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
 #include "game/Gameplay/Upgrades/EnergyStat.h"
 #include "game/Gameplay/Upgrades/SpeedStat.h"

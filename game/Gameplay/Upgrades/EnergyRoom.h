@@ -5,8 +5,8 @@
 
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 
 namespace Gameplay::Upgrades {

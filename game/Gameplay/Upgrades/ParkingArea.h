@@ -5,7 +5,7 @@
 
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Utils/IDisposable.h"

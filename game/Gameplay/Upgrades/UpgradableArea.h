@@ -9,8 +9,8 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Events/Event.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Upgrades/UpgradableData.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 

@@ -8,8 +8,8 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Object.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Upgrades/ItemIcon.h"
 
 namespace Gameplay::Upgrades {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Core/StateMachine/Interfaces/ITickable.h"
 #include "game/Gameplay/Core/StateMachine/ParamBaseState.h"
 

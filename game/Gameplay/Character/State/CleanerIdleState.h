@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Core/Object.h"
 #include "engine/Events/Event.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Core/StateMachine/EntryStateBase.h"
 
 namespace Gameplay::Upgrades::Rooms {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Core/StateMachine/TickableParamBaseState.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 

@@ -3,8 +3,8 @@
 #include <deque>
 #include <vector>
 
-#include "engine/Core/Object.h"
 #include "engine/Events/Event.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Core/StateMachine/EntryStateBase.h"

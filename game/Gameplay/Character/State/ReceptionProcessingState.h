@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Core/StateMachine/TickableParamBaseState.h"
 

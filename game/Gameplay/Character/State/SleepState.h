@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Core/StateMachine/Interfaces/ITickable.h"
 #include "game/Gameplay/Core/StateMachine/ParamBaseState.h"
 

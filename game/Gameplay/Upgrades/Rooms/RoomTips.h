@@ -2,7 +2,7 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 
 namespace Gameplay::Upgrades::Rooms {

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Core/Object.h"
 #include "engine/Core/TypeRegistry.h"
+#include "engine/Object/Object.h"
 
 namespace Gameplay::Core::StateMachine {
 

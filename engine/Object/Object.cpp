@@ -1,4 +1,4 @@
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 
