@@ -41,6 +41,9 @@ namespace {
 // A headless run with no limit of its own stops after this many simulated seconds.
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kDefaultHeadlessStep = 1.0 / 60.0;
+// The game's subfolder of the user's data folder, and its window's title.
+constexpr const char* kDataFolderName = "hotel";
+constexpr const char* kWindowTitle = "Hotel";
 
 // Numbered screenshots at a fixed interval of simulated time.
 class ScreenshotSeries {
@@ -117,6 +120,7 @@ int Application::Check() {
 
 int Application::Run() {
     RegisterComponents();
+    Paths::SetDataFolderName(kDataFolderName);
     if (line_.dataDir) {
         Paths::SetPersistentDataPath(*line_.dataDir);
     }
@@ -139,6 +143,7 @@ int Application::Run() {
     runtime.SetTargetFrameRate(120);
     DisplayOptions displayOptions;
     displayOptions.headless = line_.headless;
+    displayOptions.title = kWindowTitle;
     std::unique_ptr<Display> display;
     try {
         display = std::make_unique<Display>(displayOptions);

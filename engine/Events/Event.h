@@ -37,9 +37,9 @@ private:
     std::uint64_t value_ = 0;
 };
 
-// A multicast list of callbacks, owned by the object that raises it and used like a C#
-// delegate field: `RoomOpened.Add(this, &Hotel::OnRoomOpened)`, `RoomOpened.Remove(this,
-// &Hotel::OnRoomOpened)`, `RoomOpened.Invoke(room)`.
+// A list of callbacks that one object raises for any number of listeners. The object that
+// raises it owns it as a public member: `Opened.Add(this, &Panel::OnOpened)`,
+// `Opened.Remove(this, &Panel::OnOpened)`, `Opened.Invoke(id)`.
 //
 // Contract:
 // - Invoke calls the listeners synchronously, in the order they were added. Adding the same

@@ -20,7 +20,8 @@ struct DisplayOptions {
     // Window or surface size [pixels]: a portrait phone scaled down.
     int width = 540;
     int height = 960;
-    std::string title = "Hotel";
+    // The window's title: the program's name.
+    std::string title;
 };
 
 // Owns SDL's video set-up and the picture everything is drawn into: a resizable window with

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -21,6 +22,11 @@ std::mutex& PathMutex() {
 std::filesystem::path& Override() {
     static std::filesystem::path path;
     return path;
+}
+
+std::string& FolderName() {
+    static std::string name;
+    return name;
 }
 
 std::filesystem::path HomeFolder() {
@@ -41,11 +47,27 @@ std::filesystem::path HomeFolder() {
 
 }  // namespace
 
+void Paths::SetDataFolderName(const std::string& name) {
+    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+        throw std::invalid_argument("Paths: '" + name + "' is not a folder name");
+    }
+    std::lock_guard lock(PathMutex());
+    FolderName() = name;
+}
+
 std::filesystem::path Paths::DefaultPersistentDataPath() {
+    std::string name;
+    {
+        std::lock_guard lock(PathMutex());
+        name = FolderName();
+    }
+    if (name.empty()) {
+        throw std::logic_error("Paths: the program has set no data folder name");
+    }
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // The XDG rules say a relative value is to be ignored.
     if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
-        return std::filesystem::path(dataHome) / "hotel";
+        return std::filesystem::path(dataHome) / name;
     }
     std::filesystem::path home = HomeFolder();
     if (home.empty()) {
@@ -53,7 +75,7 @@ std::filesystem::path Paths::DefaultPersistentDataPath() {
         std::error_code error;
         home = std::filesystem::current_path(error);
     }
-    return home / ".local" / "share" / "hotel";
+    return home / ".local" / "share" / name;
 }
 
 void Paths::SetPersistentDataPath(const std::filesystem::path& path) {

@@ -18,7 +18,7 @@ namespace Engine {
 //
 // Eager: calling a coroutine runs its body at once up to its first wait. The flow then goes on
 // by itself, whether or not anyone keeps the Task; dropping the Task is start-and-forget.
-// Task objects are cheap copies sharing one state, like references to a C# Task.
+// Copies of a Task are cheap and share one state: each reads the same result.
 //
 // Inside a flow, `co_await task` gives the value, rethrows the fault, or throws
 // TaskCanceledError; awaiting a completed task does not suspend, and any number of flows may
@@ -28,8 +28,16 @@ namespace Engine {
 // Owner: a member coroutine of a class derived from Object belongs to that object (so does a
 // free coroutine whose first parameter is such an object, by reference); any other flow
 // belongs to the owner of the flow running when it is created (see StartOwned), or to none.
+// So the owner can be read at the call: `this` or the first argument, else whoever calls.
 // When the owner is destroyed the flow is never resumed again: its frame is destroyed and its
 // task is Canceled.
+//
+// The trap this leaves: only the owner is watched. Any other reference or pointer parameter,
+// and any reference the body takes to another object (its transform, say), may dangle after
+// the first wait, when that object has been destroyed meanwhile. Copy what the flow needs
+// before its first wait, or hold an Engine::Ref and check it after every wait.
+// (GameSaver::SaveLocalData takes its record by reference and is safe only because it
+// serialises the record before its first wait.)
 //
 // A fault nobody observes (no awaiter, and the last Task dropped without Result or Exception
 // read) is logged once as an error.

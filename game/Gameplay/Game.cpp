@@ -95,7 +95,6 @@ void Game::UpdateEnergyLabel() {
 }
 
 void Game::CheckForUpgrades(::Core::State::UserState& userState) {
-    // Panels (which pause the refresh while shown) join with the interactive game.
     if (!_hotel || !_hotel->EnergyRoom()) {
         return;
     }

@@ -16,8 +16,7 @@
 namespace Gameplay {
 
 // The controller of the game scene: keeps one hotel of its level list current, keeps the
-// upgrade arrows and the free-energy label up to date and asks for saves. Taps on the map,
-// the panels, the experience grant and the level-up join it with the interactive game.
+// upgrade arrows and the free-energy label up to date and asks for saves.
 class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.

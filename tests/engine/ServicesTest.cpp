@@ -440,7 +440,11 @@ TEST_F(DateTimeZoneTest, NowIsLocalAndUtcNowIsUtc) {
 
 class PathsTest : public testing::Test {
 protected:
-    ~PathsTest() override { Paths::SetPersistentDataPath({}); }
+    PathsTest() { Paths::SetDataFolderName("game"); }
+    ~PathsTest() override {
+        Paths::SetPersistentDataPath({});
+        Paths::SetDataFolderName({});
+    }
     TempFolder folder_;
 };
 
@@ -451,10 +455,10 @@ TEST_F(PathsTest, DefaultComesFromTheEnvironment) {
     };
     const std::string root = folder_.Path().string();
     for (const Case& c : {
-             Case{root + "/data", "data/hotel"},
-             Case{std::nullopt, "home/.local/share/hotel"},
-             Case{"", "home/.local/share/hotel"},
-             Case{"relative/data", "home/.local/share/hotel"},
+             Case{root + "/data", "data/game"},
+             Case{std::nullopt, "home/.local/share/game"},
+             Case{"", "home/.local/share/game"},
+             Case{"relative/data", "home/.local/share/game"},
          }) {
         ScopedEnv home("HOME", root + "/home");
         ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
@@ -473,7 +477,22 @@ TEST_F(PathsTest, OverrideWinsUntilCleared) {
     EXPECT_FALSE(fs::exists(folder_.Path() / "xdg"));
 
     Paths::SetPersistentDataPath({});
-    EXPECT_EQ(Paths::PersistentDataPath(), folder_.Path() / "xdg" / "hotel");
+    EXPECT_EQ(Paths::PersistentDataPath(), folder_.Path() / "xdg" / "game");
+}
+
+TEST_F(PathsTest, TheFolderNameIsTheProgramsAndOneNameOnly) {
+    ScopedEnv xdg("XDG_DATA_HOME", (folder_.Path() / "xdg").string());
+    for (const char* bad : {".", "..", "a/b", "a\\b"}) {
+        EXPECT_THROW(Paths::SetDataFolderName(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(Paths::DefaultPersistentDataPath(), folder_.Path() / "xdg" / "game");
+
+    Paths::SetDataFolderName({});
+    EXPECT_THROW(Paths::DefaultPersistentDataPath(), std::logic_error);
+    EXPECT_THROW(Paths::PersistentDataPath(), std::logic_error);
+    // An override needs no name.
+    Paths::SetPersistentDataPath(folder_.Path() / "custom");
+    EXPECT_EQ(Paths::PersistentDataPath(), folder_.Path() / "custom");
 }
 
 TEST_F(PathsTest, FolderThatCannotBeMadeIsAWarning) {

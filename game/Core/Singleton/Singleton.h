@@ -15,7 +15,8 @@ class Singleton : public Engine::Component {
 public:
     // The first T in all loaded scenes, inactive objects included, or nullptr when there is
     // none. The answer is cached until its object is destroyed (end of frame), then looked up
-    // again. Safe to call from any thread that may use the current runtime.
+    // again. Main thread only, as the lookup in the runtime's scenes is; the lock guards only
+    // the cache.
     static T* Instance() {
         std::lock_guard lock(lock_);
         if (!instance_ && Engine::Runtime::HasCurrent()) {

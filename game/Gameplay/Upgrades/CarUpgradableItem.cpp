@@ -106,16 +106,17 @@ Engine::Task<void> CarUpgradableItem::LeaseParking() {
         co_return;
     }
 
-    Engine::Transform& transform = car->GetTransform();
     const Engine::Vector3 target = _outPoint->GetTransform().Position();
-    const Engine::Vector3 offset = target - transform.Position();
+    const Engine::Vector3 offset = target - car->GetTransform().Position();
     const Engine::Vector3 direction =
         offset.Length() < 0.00001f ? Engine::Vector3::Zero : offset.Normalized();
-    while (Engine::Vector3::Distance(transform.Position(), target) > kExitReach) {
+    // The car's transform is reached through the handle after every wait, never kept: a
+    // disposed car may be gone, and StillDriving has checked the handle by then.
+    while (Engine::Vector3::Distance(car->GetTransform().Position(), target) > kExitReach) {
+        Engine::Transform& transform = car->GetTransform();
         transform.SetPosition(transform.Position() + direction * (_carSpeed * FrameTime()));
         Engine::Task<void> next = Engine::NextFrame();
         co_await next;
-        // Checked before the car's transform is read again: a disposed car may be gone.
         if (!StillDriving(car, false)) {
             co_return;
         }
