@@ -177,7 +177,7 @@ int Application::Run() {
     std::optional<ScreenshotSeries> series;
     if (line_.screenshotDir) {
         series.emplace(*display, *line_.screenshotDir, line_.screenshotEvery);
-        runtime.AddSystem(FramePhase::Render,
+        runtime.AddSystem(FramePhase::AfterRender,
                           [&](float) { series->AfterRender(runtime.GetClock().Time()); });
     }
 

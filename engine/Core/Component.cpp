@@ -1,5 +1,6 @@
 #include "engine/Core/Component.h"
 
+#include "engine/Core/Activation.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 
@@ -15,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     if (Runtime* runtime = gameObject_ ? gameObject_->GetRuntime() : nullptr) {
-        runtime->RefreshComponent(*this);
+        runtime->GetActivation().Refresh(*this);
     }
 }
 
@@ -23,12 +24,38 @@ void Component::VisitFields(FieldVisitor& visitor) {
     visitor("enabled", enabled_);
 }
 
+void Component::Call(HierarchyKey, Callback callback, float deltaTime) {
+    switch (callback) {
+        case Callback::Awake:
+            Awake();
+            break;
+        case Callback::OnEnable:
+            OnEnable();
+            break;
+        case Callback::Start:
+            Start();
+            break;
+        case Callback::Update:
+            Update(deltaTime);
+            break;
+        case Callback::LateUpdate:
+            LateUpdate(deltaTime);
+            break;
+        case Callback::OnDisable:
+            OnDisable();
+            break;
+        case Callback::OnDestroy:
+            OnDestroy();
+            break;
+    }
+}
+
 // The base versions tell the runtime the component has no per-frame work of that kind.
 void Component::Update(float) {
-    noUpdate_ = true;
+    state_.noUpdate = true;
 }
 void Component::LateUpdate(float) {
-    noLateUpdate_ = true;
+    state_.noLateUpdate = true;
 }
 
 }  // namespace Engine

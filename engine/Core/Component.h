@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "engine/Core/FieldVisitor.h"
+#include "engine/Core/HierarchyKey.h"
 #include "engine/Object/Object.h"
 
 namespace Engine {
 
 class GameObject;
-class Runtime;
 class Transform;
 
 // A piece of behaviour or data on a scene object.
@@ -44,11 +44,30 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // On, and its object active in the scene: it gets per-frame callbacks.
-    bool IsActiveAndEnabled() const { return enabledInScene_; }
+    bool IsActiveAndEnabled() const { return state_.enabledInScene; }
 
     // Designer-set fields, for scene files, template copies and state dumps. Overrides call
     // their base class's VisitFields first.
     virtual void VisitFields(FieldVisitor& visitor);
+
+    // --- Tree and lifecycle: for the runtime's parts (HierarchyKey) -----------------------
+    static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
+    // What the runtime keeps on each component to run the callbacks in their order.
+    struct LifecycleState {
+        bool awoken = false;
+        bool started = false;
+        bool enabledInScene = false;
+        bool startQueued = false;
+        bool noUpdate = false;  // the base Update ran: no per-frame work of that kind
+        bool noLateUpdate = false;
+        std::size_t updateSlot = kNoSlot;  // place in the runtime's update list
+        std::size_t lateUpdateSlot = kNoSlot;
+    };
+    enum class Callback { Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy };
+
+    LifecycleState& Lifecycle(HierarchyKey) { return state_; }
+    void Call(HierarchyKey, Callback callback, float deltaTime = 0.0f);
+    void SetGameObject(HierarchyKey, GameObject& owner) { gameObject_ = &owner; }
 
 protected:
     virtual void Awake() {}
@@ -60,20 +79,9 @@ protected:
     virtual void OnDestroy() {}
 
 private:
-    friend class GameObject;
-    friend class Runtime;
-    static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
-
     GameObject* gameObject_ = nullptr;  // owns this component and outlives it
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledInScene_ = false;
-    bool startQueued_ = false;
-    bool noUpdate_ = false;
-    bool noLateUpdate_ = false;
-    std::size_t updateSlot_ = kNoSlot;
-    std::size_t lateUpdateSlot_ = kNoSlot;
+    LifecycleState state_;
 };
 
 }  // namespace Engine

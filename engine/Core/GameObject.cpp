@@ -1,10 +1,26 @@
 #include "engine/Core/GameObject.h"
 
+#include <algorithm>
+
+#include "engine/Core/Activation.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Services/Log.h"
 
 namespace Engine {
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> TakeFrom(std::vector<std::unique_ptr<T>>& list, const T& item) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& owned) { return owned.get() == &item; });
+    std::unique_ptr<T> owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+}  // namespace
 
 GameObject::GameObject(std::string name) {
     name_ = std::move(name);
@@ -30,7 +46,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    runtime->Propagate(*this);
+    runtime->GetActivation().Propagate(*this);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
@@ -51,15 +67,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
             Log::Error("a template's root cannot be moved, nor become a root: '" + name_ + "'");
             return;
         }
-        auto& siblings = parent_->children_;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-            if (it->get() == this) {
-                std::unique_ptr<GameObject> self = std::move(*it);
-                siblings.erase(it);
-                parent->children_.push_back(std::move(self));
-                break;
-            }
-        }
+        parent->children_.push_back(TakeFrom(parent_->children_, *this));
         parent_ = parent;
         transform_.AttachTo(&parent->transform_, keepWorldPlacement);
         return;
@@ -68,16 +76,22 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
         Log::Error("cannot move '" + name_ + "' under an object of another runtime");
         return;
     }
-    if (runtime->IsWalkingHierarchy()) {
-        runtime->Defer([self = Ref<GameObject>(this), target = Ref<GameObject>(parent),
-                        hadParent = parent != nullptr, keepWorldPlacement] {
+    Activation& activation = runtime->GetActivation();
+    if (activation.IsWalking()) {
+        activation.Defer([self = Ref<GameObject>(this), target = Ref<GameObject>(parent),
+                          hadParent = parent != nullptr, keepWorldPlacement] {
             if (self && (target || !hadParent)) {
                 self->SetParent(target.Get(), keepWorldPlacement);
             }
         });
         return;
     }
-    runtime->MoveObject(*this, parent, keepWorldPlacement);
+    if (parent_ == parent) {
+        return;
+    }
+    Scene& scene = parent ? *parent->scene_ : *scene_;
+    PlaceInScene(HierarchyKey(), TakeOut(HierarchyKey()), scene, parent, keepWorldPlacement);
+    activation.Propagate(*this);
 }
 
 bool GameObject::IsAncestorOf(const GameObject& other) const {
@@ -111,20 +125,52 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
-    component->gameObject_ = this;
+    component->SetGameObject(HierarchyKey(), *this);
     Component& added = *component;
     components_.push_back(std::move(component));
     Runtime* runtime = GetRuntime();
-    if (!runtime || !activeInHierarchy_) {
-        return;
+    if (runtime && activeInHierarchy_) {
+        runtime->GetActivation().Attached(added);
     }
-    runtime->EnterWalk();
-    if (!added.awoken_) {
-        added.awoken_ = true;
-        added.Awake();
+}
+
+void GameObject::SetSceneOfTree(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) {
+        child->SetSceneOfTree(scene);
     }
-    runtime->RefreshComponent(added);
-    runtime->LeaveWalk();
+}
+
+GameObject& GameObject::PlaceInScene(HierarchyKey key, std::unique_ptr<GameObject> object,
+                                     Scene& scene, GameObject* parent, bool keepWorldPlacement) {
+    GameObject& placed = *object;
+    if (placed.scene_ != &scene) {
+        placed.SetSceneOfTree(&scene);
+    }
+    placed.parent_ = parent;
+    placed.transform_.AttachTo(parent ? &parent->transform_ : nullptr, keepWorldPlacement);
+    if (parent) {
+        parent->children_.push_back(std::move(object));
+    } else {
+        scene.AddRoot(key, std::move(object));
+    }
+    return placed;
+}
+
+GameObject& GameObject::AddDetachedChild(HierarchyKey, std::unique_ptr<GameObject> child) {
+    GameObject& added = *child;
+    added.parent_ = this;
+    added.transform_.AttachTo(&transform_, false);
+    children_.push_back(std::move(child));
+    return added;
+}
+
+std::unique_ptr<GameObject> GameObject::TakeOut(HierarchyKey key) {
+    return parent_ ? TakeFrom(parent_->children_, *this) : scene_->TakeRoot(key, *this);
+}
+
+std::unique_ptr<Component> GameObject::TakeOutComponent(HierarchyKey, Component& component) {
+    return TakeFrom(components_, component);
 }
 
 }  // namespace Engine

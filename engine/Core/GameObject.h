@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Core/Component.h"
+#include "engine/Core/HierarchyKey.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Object/Object.h"
@@ -114,13 +115,29 @@ public:
 
     bool IsAncestorOf(const GameObject& other) const;
 
-private:
-    friend class Runtime;
-    friend class Scene;
-    friend class ObjectTemplate;
-    friend class Component;
-    void Attach(std::unique_ptr<Component> component);
+    // The runtime of the object's scene, or nullptr for a detached object.
     Runtime* GetRuntime() const;
+
+    // --- Tree and lifecycle: for the runtime's parts (HierarchyKey) -----------------------
+    void SetActiveInHierarchy(HierarchyKey, bool active) { activeInHierarchy_ = active; }
+    // Its destruction is being carried out: it stays inactive from now on.
+    bool IsDying() const { return dying_; }
+    void MarkDying(HierarchyKey) { dying_ = true; }
+    // Hands `object` (taken out of any tree) to `scene`: a child of `parent`, which must be in
+    // `scene`, or a root when it is null. With keepWorldPlacement the world placement stays,
+    // without, the local one. Sets the scene of the whole subtree. Returns the object.
+    static GameObject& PlaceInScene(HierarchyKey, std::unique_ptr<GameObject> object, Scene& scene,
+                                    GameObject* parent, bool keepWorldPlacement);
+    // A detached child of this detached object (inside a template).
+    GameObject& AddDetachedChild(HierarchyKey, std::unique_ptr<GameObject> child);
+    // Takes the object out of its parent's children, or its scene's roots, and hands it over.
+    std::unique_ptr<GameObject> TakeOut(HierarchyKey);
+    // Takes one of its components out and hands it over.
+    std::unique_ptr<Component> TakeOutComponent(HierarchyKey, Component& component);
+
+private:
+    void Attach(std::unique_ptr<Component> component);
+    void SetSceneOfTree(Scene* scene);
 
     Transform transform_;
     bool activeSelf_ = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/HierarchyKey.h"
 
 namespace Engine {
 
@@ -30,10 +31,13 @@ public:
 
     Runtime& GetRuntime() const { return runtime_; }
 
-private:
-    friend class Runtime;
-    friend class GameObject;
+    // --- Tree and lifecycle: for the runtime's parts (HierarchyKey) -----------------------
+    void SetLoaded(HierarchyKey, bool loaded) { loaded_ = loaded; }
+    void AddRoot(HierarchyKey, std::unique_ptr<GameObject> root);
+    // Takes one of its roots out and hands it over.
+    std::unique_ptr<GameObject> TakeRoot(HierarchyKey, GameObject& root);
 
+private:
     Runtime& runtime_;
     std::string name_;
     int buildIndex_;

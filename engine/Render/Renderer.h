@@ -36,7 +36,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws and presents one frame now (the Render phase calls this).
+    // Draws and presents one frame now (the frame's Render step calls this).
     void RenderFrame();
 
     const std::filesystem::path& AssetsRoot() const;

@@ -166,7 +166,7 @@ Task<Scene*> SceneLoader::LoadSceneAsync(int buildIndex) {
     // A system rather than a flow: the load then belongs to no object and always finishes,
     // even when whoever asked for it is destroyed meanwhile.
     pending->system =
-        runtime_.AddSystem(FramePhase::Update, [this, pending](float) { Step(pending); });
+        runtime_.AddSystem(FramePhase::SceneLoading, [this, pending](float) { Step(pending); });
     pending_.push_back(pending);
     return task;
 }

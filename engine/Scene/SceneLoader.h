@@ -45,8 +45,8 @@ public:
     // Builds the scene but leaves it loading (inactive); Runtime::FinishLoading activates it.
     Result BuildFile(std::string_view path, int buildIndex);
 
-    // Loads over frames: the file is read and the scene built at the next frame's update step,
-    // and activated at the update step of the frame after, when the task completes with the
+    // Loads over frames: the file is read and the scene built in the next frame's SceneLoading
+    // step, and activated in that step of the frame after, when the task completes with the
     // scene. A broken file faults the task with SceneLoadError; a scene unloaded before it was
     // activated cancels it.
     Task<Scene*> LoadSceneAsync(int buildIndex);

@@ -22,7 +22,7 @@ class WorkerPool;
 // Runs the continuations of async flows, all on the main thread at one point of the frame.
 //
 // The runtime owns one scheduler, makes it current (Scope) and calls RunFrame once per frame,
-// after the per-frame component callbacks, with the engine clock. Inside RunFrame, in order:
+// in the frame's Tasks step (FramePhase), with the engine clock. Inside RunFrame, in order:
 // next-frame waits of the previous frame complete; worker results and posted callables are
 // delivered; due delays complete; wait-until conditions are tested; then every flow whose
 // awaited task completed is resumed, and the ready queue is drained until empty, so a chain of

@@ -18,7 +18,7 @@ struct Binding {
     TweenManager* manager;
 };
 
-// One entry per living manager. A manager belongs to its runtime's Animate system, which
+// One entry per living manager. A manager belongs to its runtime's Tweens system, which
 // the runtime destroys in its destructor, so an entry never outlives its runtime. Never freed,
 // so that a runtime ending during static destruction still finds it.
 std::vector<Binding>& Bindings() {
@@ -51,8 +51,7 @@ TweenManager& TweenManager::Of(Runtime& runtime) {
     }
     std::shared_ptr<TweenManager> manager(new TweenManager());
     Bindings().push_back({&runtime, manager.get()});
-    runtime.AddSystem(FramePhase::Animate,
-                      [manager](float deltaTime) { manager->Step(deltaTime); });
+    runtime.AddSystem(FramePhase::Tweens, [manager](float deltaTime) { manager->Step(deltaTime); });
     return *manager;
 }
 

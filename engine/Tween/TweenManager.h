@@ -9,14 +9,15 @@ namespace Engine {
 class Runtime;
 class TweenCore;
 
-// Steps every tween of one runtime, once per frame, in FramePhase::Animate, by the frame's
-// clamped delta time (Clock::DeltaTime). Each runtime gets its own manager on first use
-// (Of); it lives as long as the runtime. Main thread only.
+// Steps every tween of one runtime, once per frame, in the frame's Tweens step (FramePhase),
+// by the frame's clamped delta time (Clock::DeltaTime). Each runtime gets its own manager on
+// first use (Of), which takes the Tweens step then; it lives as long as the runtime. Main
+// thread only.
 //
-// Start: a tween counts time from the first Animate step that begins after it is added. One
+// Start: a tween counts time from the first Tweens step that begins after it is added. One
 // made in an Update or an async flow is first advanced in that same frame, by the whole
 // frame's delta; one made later in the frame (LateUpdate, drawing, or a callback of another
-// tween during the Animate step) is first advanced in the next frame.
+// tween during the Tweens step) is first advanced in the next frame.
 //
 // Order: tweens are stepped in the order they were added. A tween that ends is dropped at the
 // end of the step. When the runtime ends, tweens still running end without touching their
@@ -42,7 +43,7 @@ public:
     // Tweens (sequences counting as one) not yet ended.
     std::size_t ActiveCount() const;
 
-    // One frame's step [s]. Called by the runtime's Animate stage; not re-entrant. An
+    // One frame's step [s]. Called in the frame's Tweens step; not re-entrant. An
     // exception from a tween's callback is logged as an error and kills that tween.
     void Step(float deltaTime);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -366,31 +367,52 @@ namespace {
 
 class PhaseProbe : public Component {
 protected:
+    void Start() override { calls.push_back("Start"); }
     void Update(float) override { calls.push_back("Update"); }
-    void LateUpdate(float) override { calls.push_back("LateUpdate"); }
+    void LateUpdate(float) override {
+        calls.push_back("LateUpdate");
+        Destroy(*this);
+    }
+    void OnDestroy() override { calls.push_back("OnDestroy"); }
 };
+
+Task<void> OneFrameLater() {
+    co_await NextFrame();
+    calls.push_back("Flow");
+}
 
 }  // namespace
 
-TEST_F(RuntimeTest, OneFrameRunsItsStagesInOrder) {
+// Systems are added in reverse order to show that the step decides, not the order of adding.
+TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrder) {
     runtime.CreateObject("probe").AddComponent<PhaseProbe>();
-    const std::pair<FramePhase, const char*> phases[] = {
-        {FramePhase::Render, "Render"},      {FramePhase::Late, "Late"},
-        {FramePhase::Animate, "Animate"},    {FramePhase::Tasks, "Tasks"},
-        {FramePhase::Update, "AfterUpdate"}, {FramePhase::Start, "AfterStart"},
+    Task<void> flow = OneFrameLater();
+    const std::pair<FramePhase, const char*> systems[] = {
+        {FramePhase::AfterRender, "AfterRender"},
+        {FramePhase::Render, "Render"},
+        {FramePhase::Tweens, "Tweens"},
+        {FramePhase::SceneLoading, "SceneLoading"},
         {FramePhase::Input, "Input"}};
-    for (const auto& [phase, name] : phases) {
+    for (const auto& [phase, name] : systems) {
         runtime.AddSystem(phase, [label = std::string(name)](float) { calls.push_back(label); });
     }
     runtime.RunFrame(0.016);
-    EXPECT_EQ(Take(), (Calls{"Input", "AfterStart", "Update", "AfterUpdate", "Tasks", "Animate",
-                             "LateUpdate", "Late", "Render"}));
+    EXPECT_EQ(Take(), (Calls{"Input", "Start", "Update", "SceneLoading", "Flow", "Tweens",
+                             "LateUpdate", "Render", "AfterRender", "OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, TheRuntimesOwnStepsTakeNoSystems) {
+    for (FramePhase phase : {FramePhase::Start, FramePhase::Update, FramePhase::Tasks,
+                             FramePhase::LateUpdate, FramePhase::Destruction}) {
+        EXPECT_THROW(runtime.AddSystem(phase, [](float) {}), std::invalid_argument);
+    }
+    EXPECT_THROW(runtime.AddSystem(FramePhase::Input, nullptr), std::invalid_argument);
 }
 
 TEST_F(RuntimeTest, ASystemMayRemoveItselfWhileRunning) {
     Runtime::SystemId id = 0;
     int runs = 0;
-    id = runtime.AddSystem(FramePhase::Update, [&](float) {
+    id = runtime.AddSystem(FramePhase::SceneLoading, [&](float) {
         ++runs;
         runtime.RemoveSystem(id);
     });

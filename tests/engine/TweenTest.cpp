@@ -197,7 +197,7 @@ TEST_F(TweenTest, CountsFromTheFirstAnimateStepAfterItIsMade) {
     Frames(1);
     EXPECT_FLOAT_EQ(starter.value, 0.1f);
 
-    // Made by a callback during the Animate step: waits for the next frame.
+    // Made by a callback during the Tweens step: waits for the next frame.
     float first = 0.0f;
     float second = 0.0f;
     Tweens::Float(box, &first, 1.0f, 0.1f).OnComplete([&] {
