@@ -22,6 +22,18 @@ bool ParentActive(const GameObject& object) {
 
 }  // namespace
 
+void Activation::Propagate(HierarchyKey, GameObject& object) {
+    Propagate(object);
+}
+
+void Activation::Refresh(HierarchyKey, Component& component) {
+    Refresh(component);
+}
+
+void Activation::LeaveWalk(HierarchyKey) {
+    LeaveWalk();
+}
+
 void Activation::Propagate(GameObject& object) {
     EnterWalk();
     for (int pass = 0;; ++pass) {
@@ -78,7 +90,7 @@ void Activation::Refresh(Component& component) {
     }
 }
 
-void Activation::Attached(Component& component) {
+void Activation::Attached(HierarchyKey, Component& component) {
     EnterWalk();
     Awaken(component);
     Refresh(component);
@@ -93,7 +105,7 @@ void Activation::Awaken(Component& component) {
     }
 }
 
-void Activation::Defer(std::function<void()> change) {
+void Activation::Defer(HierarchyKey, std::function<void()> change) {
     deferred_.push_back(std::move(change));
 }
 
@@ -110,7 +122,7 @@ void Activation::LeaveWalk() {
     }
 }
 
-void Activation::Abandon() {
+void Activation::Abandon(HierarchyKey) {
     walkDepth_ = 0;
     deferred_.clear();
 }

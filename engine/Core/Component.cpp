@@ -16,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     if (Runtime* runtime = gameObject_ ? gameObject_->GetRuntime() : nullptr) {
-        runtime->GetActivation().Refresh(*this);
+        runtime->GetActivation().Refresh(HierarchyKey(), *this);
     }
 }
 

@@ -66,7 +66,7 @@ void DestroyQueue::MarkRequested(GameObject& object) {
 }
 
 void DestroyQueue::Flush() {
-    activation_.EnterWalk();
+    activation_.EnterWalk(HierarchyKey());
     while (!queue_.empty() || !unloads_.empty()) {
         std::vector<Ref<Object>> batch;
         batch.swap(queue_);
@@ -90,13 +90,13 @@ void DestroyQueue::Flush() {
             scenes_.Remove(*scene);
         }
     }
-    activation_.LeaveWalk();
+    activation_.LeaveWalk(HierarchyKey());
 }
 
 void DestroyQueue::DestroyNow(GameObject& object) {
     object.MarkDying(HierarchyKey());
     MarkRequested(object);
-    activation_.Propagate(object);  // OnDisable, children first
+    activation_.Propagate(HierarchyKey(), object);  // OnDisable, children first
     CallOnDestroy(object);
     ForgetTasks(object);
     object.TakeOut(HierarchyKey()).reset();

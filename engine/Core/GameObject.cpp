@@ -46,7 +46,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    runtime->GetActivation().Propagate(*this);
+    runtime->GetActivation().Propagate(HierarchyKey(), *this);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
@@ -78,12 +78,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
     }
     Activation& activation = runtime->GetActivation();
     if (activation.IsWalking()) {
-        activation.Defer([self = Ref<GameObject>(this), target = Ref<GameObject>(parent),
+        activation.Defer(HierarchyKey(),
+                         [self = Ref<GameObject>(this), target = Ref<GameObject>(parent),
                           hadParent = parent != nullptr, keepWorldPlacement] {
-            if (self && (target || !hadParent)) {
-                self->SetParent(target.Get(), keepWorldPlacement);
-            }
-        });
+                             if (self && (target || !hadParent)) {
+                                 self->SetParent(target.Get(), keepWorldPlacement);
+                             }
+                         });
         return;
     }
     if (parent_ == parent) {
@@ -91,7 +92,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
     }
     Scene& scene = parent ? *parent->scene_ : *scene_;
     PlaceInScene(HierarchyKey(), TakeOut(HierarchyKey()), scene, parent, keepWorldPlacement);
-    activation.Propagate(*this);
+    activation.Propagate(HierarchyKey(), *this);
 }
 
 bool GameObject::IsAncestorOf(const GameObject& other) const {
@@ -130,7 +131,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     Runtime* runtime = GetRuntime();
     if (runtime && activeInHierarchy_) {
-        runtime->GetActivation().Attached(added);
+        runtime->GetActivation().Attached(HierarchyKey(), added);
     }
 }
 

@@ -22,14 +22,14 @@ GameObject& ObjectTree::Create(std::string name, GameObject* parent) {
     GameObject& added =
         GameObject::PlaceInScene(HierarchyKey(), std::make_unique<GameObject>(std::move(name)),
                                  *parent->GetScene(), parent, false);
-    activation_.Propagate(added);
+    activation_.Propagate(HierarchyKey(), added);
     return added;
 }
 
 GameObject& ObjectTree::Create(std::string name, Scene& scene) {
     GameObject& added = GameObject::PlaceInScene(
         HierarchyKey(), std::make_unique<GameObject>(std::move(name)), scene, nullptr, false);
-    activation_.Propagate(added);
+    activation_.Propagate(HierarchyKey(), added);
     return added;
 }
 
@@ -45,7 +45,7 @@ GameObject& ObjectTree::Instantiate(const GameObject& original, const Vector3& p
     Scene& scene = parent ? *parent->GetScene() : scenes_.ActiveOrNew();
     GameObject& added =
         GameObject::PlaceInScene(HierarchyKey(), std::move(copy), scene, parent, parent != nullptr);
-    activation_.Propagate(added);
+    activation_.Propagate(HierarchyKey(), added);
     return added;
 }
 

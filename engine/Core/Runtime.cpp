@@ -21,14 +21,14 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
-    activation_.EnterWalk();
+    activation_.EnterWalk(HierarchyKey());
     for (std::size_t i = scenes_.Count(); i-- > 0;) {
         Scene& scene = scenes_.At(i);
         while (scene.RootCount() > 0) {
             destroyQueue_.DestroyNow(scene.Root(scene.RootCount() - 1));
         }
     }
-    activation_.Abandon();
+    activation_.Abandon(HierarchyKey());
     scenes_.Clear();
     taskScope_.reset();
     tasks_.reset();

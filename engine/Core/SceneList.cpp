@@ -28,12 +28,12 @@ void SceneList::FinishLoading(Scene& scene) {
     }
     scene.SetLoaded(HierarchyKey(), true);
     ++generation_;
-    activation_.EnterWalk();
+    activation_.EnterWalk(HierarchyKey());
     const std::size_t count = scene.RootCount();
     for (std::size_t i = 0; i < count && i < scene.RootCount(); ++i) {
-        activation_.Propagate(scene.Root(i));
+        activation_.Propagate(HierarchyKey(), scene.Root(i));
     }
-    activation_.LeaveWalk();
+    activation_.LeaveWalk(HierarchyKey());
 }
 
 void SceneList::Remove(Scene& scene) {
