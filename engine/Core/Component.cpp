@@ -24,32 +24,6 @@ void Component::VisitFields(FieldVisitor& visitor) {
     visitor("enabled", enabled_);
 }
 
-void Component::Call(HierarchyKey, Callback callback, float deltaTime) {
-    switch (callback) {
-        case Callback::Awake:
-            Awake();
-            break;
-        case Callback::OnEnable:
-            OnEnable();
-            break;
-        case Callback::Start:
-            Start();
-            break;
-        case Callback::Update:
-            Update(deltaTime);
-            break;
-        case Callback::LateUpdate:
-            LateUpdate(deltaTime);
-            break;
-        case Callback::OnDisable:
-            OnDisable();
-            break;
-        case Callback::OnDestroy:
-            OnDestroy();
-            break;
-    }
-}
-
 // The base versions tell the runtime the component has no per-frame work of that kind.
 void Component::Update(float) {
     state_.noUpdate = true;

@@ -66,7 +66,25 @@ public:
     enum class Callback { Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy };
 
     LifecycleState& Lifecycle(HierarchyKey) { return state_; }
-    void Call(HierarchyKey, Callback callback, float deltaTime = 0.0f);
+    // Inline, so that the update loops pay for the virtual call alone.
+    void Call(HierarchyKey, Callback callback, float deltaTime = 0.0f) {
+        switch (callback) {
+            case Callback::Awake:
+                return Awake();
+            case Callback::OnEnable:
+                return OnEnable();
+            case Callback::Start:
+                return Start();
+            case Callback::Update:
+                return Update(deltaTime);
+            case Callback::LateUpdate:
+                return LateUpdate(deltaTime);
+            case Callback::OnDisable:
+                return OnDisable();
+            case Callback::OnDestroy:
+                return OnDestroy();
+        }
+    }
     void SetGameObject(HierarchyKey, GameObject& owner) { gameObject_ = &owner; }
 
 protected:
