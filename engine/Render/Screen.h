@@ -14,6 +14,12 @@ public:
     static int Height();
     // Sizes below 1 pixel are raised to 1.
     static void SetSize(int width, int height);
+
+    // The display's density [dots per inch], or 0 when it is not known (headless runs without
+    // a density given). Code that measures touches in physical units checks for 0 and falls
+    // back on pixels. A negative or non-finite value is stored as 0.
+    static float Dpi();
+    static void SetDpi(float dotsPerInch);
 };
 
 }  // namespace Engine
