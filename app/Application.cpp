@@ -13,6 +13,7 @@
 #include "engine/Input/SdlInputSource.h"
 #include "engine/Navigation/NavigationComponents.h"
 #include "engine/Path/PathComponents.h"
+#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Canvas.h"
@@ -92,6 +93,7 @@ void Application::RegisterComponents() {
     RegisterRenderComponents();
     RegisterSkeletonComponents();
     RegisterPathComponents();
+    RegisterPhysicsComponents();
     RegisterNavigationComponents();
     RegisterGameTypes();
     TypeRegistry::Register<TapRecolor>();

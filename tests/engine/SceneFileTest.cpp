@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/BuildList.h"
 #include "engine/Scene/DataAsset.h"
@@ -209,6 +210,7 @@ void RegisterDemoTypes() {
     DataAsset::Register<Demo::Config>();
     DataAsset::Register<Demo::Prices>();
     RegisterSkeletonComponents();  // the check of skeletons/
+    RegisterPhysicsComponents();
 }
 
 // A runtime, an asset store on one fixture folder and a loader; the log is captured.
@@ -404,6 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "expected a whole number in the range of int, got a string (\"cheap\")"},
         ErrorCase{"mistyped_vector.json", "scenes/mistyped_vector.json", "Sign", "offset",
                   "expected [x, y, z]"},
+        ErrorCase{"malformed_collider.json", "scenes/malformed_collider.json", "Bell", "size",
+                  "expected [x, y, z]"},
+        ErrorCase{"malformed_collider.json", "scenes/malformed_collider.json", "Bell", "radius",
+                  "expected a number"},
         ErrorCase{"mistyped_record_item.json", "scenes/mistyped_record_item.json", "Sign",
                   "stops[1].wait", "expected a number"},
         ErrorCase{"missing_ref.json", "scenes/missing_ref.json", "Bed", "lamp",

@@ -15,6 +15,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Navigation/NavigationComponents.h"
 #include "engine/Path/PathComponents.h"
+#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
@@ -45,6 +46,7 @@ public:
         Engine::RegisterRenderComponents();
         Engine::RegisterSkeletonComponents();
         Engine::RegisterPathComponents();
+        Engine::RegisterPhysicsComponents();
         Engine::RegisterNavigationComponents();
         RegisterGameTypes();
         Engine::Paths::SetPersistentDataPath(dataFolder);

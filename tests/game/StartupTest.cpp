@@ -6,6 +6,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Navigation/NavigationComponents.h"
 #include "engine/Path/PathComponents.h"
+#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Render/RenderComponents.h"
@@ -36,6 +37,7 @@ protected:
         Engine::RegisterRenderComponents();
         Engine::RegisterSkeletonComponents();
         Engine::RegisterPathComponents();
+        Engine::RegisterPhysicsComponents();
         Engine::RegisterNavigationComponents();
         RegisterGameTypes();
         Engine::PublisherSdk::GetInstance().Reset();
