@@ -37,6 +37,7 @@
 #include "game/Utils/SFXGamePlayer.h"
 #include "game/Utils/WaveAnimation.h"
 #include "game/WorldMap/WorldMapCameraController.h"
+#include "game/WorldMap/WorldMapCameraPinchZoom.h"
 #include "game/WorldMap/WorldMapFollow.h"
 
 void RegisterGameTypes() {
@@ -75,5 +76,6 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Utils::WaveAnimation>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraController>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapFollow>();
+    Engine::TypeRegistry::Register<WorldMap::WorldMapCameraPinchZoom>();
     Engine::DataAsset::Register<Core::Save::GameSaverConfig>();
 }

@@ -6,12 +6,28 @@
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Transform.h"
+#include "engine/Input/Input.h"
+#include "engine/Math/Vector2.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Physics/RaycastHit.h"
+#include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Stat.h"
+#include "game/Utils/RewardAnimation.h"
+#include "game/Utils/SFXGamePlayer.h"
 
 namespace Gameplay {
 namespace {
+
+// The dead zone of a tap: in screen pixels, and in density-independent pixels of which there
+// are 160 to the inch.
+constexpr float kTapDeadZonePixels = 8.0f;
+constexpr float kTapDeadZoneDp = 8.0f;
+constexpr float kDpPerInch = 160.0f;
 
 ::Core::State::GamePlayState& PlayState() {
     auto* state = ::Core::State::GamePlayState::Instance();
@@ -27,6 +43,9 @@ void Game::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("_hotel", _hotel);
     visitor("_levels", _levels);
+    visitor("_cameraPinchController", _cameraPinchController);
+    visitor("_upgradePanel", _upgradePanel);
+    visitor("_unlockPanel", _unlockPanel);
     visitor("_energylabel", _energylabel);
     visitor("_uiExp", _uiExp);
 }
@@ -35,6 +54,73 @@ void Game::Start() {
     Engine::Runtime::Current().SetTargetFrameRate(120);
     _castEnabled = true;
     LoadGame();
+}
+
+void Game::Update(float) {
+    HandleTaps();
+}
+
+float Game::TapDeadZone() {
+    const float dpi = Engine::Screen::Dpi();
+    return dpi > 0.0f ? std::max(kTapDeadZonePixels, kTapDeadZoneDp * dpi / kDpPerInch)
+                      : kTapDeadZonePixels;
+}
+
+void Game::HandleTaps() {
+    // Two fingers are a camera gesture, whatever the first one does.
+    if (!_castEnabled || Engine::Input::TouchCount() > 1) {
+        return;
+    }
+    const Engine::Vector3 pointer = Engine::Input::MousePosition();
+    if (Engine::Input::GetMouseButtonDown(0)) {
+        _beginMousePosition = pointer;
+        _selectingIsValid = true;
+    }
+    // The release frame counts too: a finger may lift far from where it was last seen held.
+    if ((Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonUp(0)) &&
+        Engine::Vector3::Distance(pointer, _beginMousePosition) > TapDeadZone()) {
+        _selectingIsValid = false;
+    }
+    if (!_selectingIsValid || !Engine::Input::GetMouseButtonUp(0)) {
+        return;
+    }
+    const TapTargets targets = FindTapTargets(pointer);
+    if (targets.tips) {
+        CollectTips(*targets.tips);
+    }
+}
+
+Game::TapTargets Game::FindTapTargets(Engine::Vector3 screenPoint) {
+    TapTargets targets;
+    for (const Engine::RaycastHit& hit :
+         Engine::Physics::RaycastAllFromMainCamera({screenPoint.x, screenPoint.y})) {
+        const Engine::GameObject& object = hit.collider->GetGameObject();
+        if (auto* tips = object.GetComponent<Upgrades::Rooms::RoomTips>()) {
+            targets.tips = tips;
+        }
+        if (auto* area = object.GetComponent<Upgrades::UpgradableArea>()) {
+            targets.area = area;
+        }
+    }
+    return targets;
+}
+
+void Game::CollectTips(Upgrades::Rooms::RoomTips& tips) {
+    Upgrades::Rooms::Room* room = tips.Room();
+    if (!room) {
+        Engine::Log::Error("Game: the tips marker '" + tips.GetGameObject().Name() +
+                           "' has no room");
+        return;
+    }
+    const int32_t amount = room->ClaimTips();
+    PlayState().AddMoney(amount);
+    if (auto* reward = Utils::RewardAnimation::Instance()) {
+        reward->PlayEffect(tips.GetTransform().Position(), amount);
+    }
+    if (auto* sounds = Utils::SFXGamePlayer::Instance()) {
+        sounds->PlayCoins();
+    }
+    SaveGame();
 }
 
 void Game::OnEnable() {
@@ -94,8 +180,15 @@ void Game::UpdateEnergyLabel() {
     }
 }
 
+bool Game::PanelShown() const {
+    const auto shown = [](const Engine::Ref<Engine::Component>& panel) {
+        return panel && panel->GetGameObject().ActiveInHierarchy();
+    };
+    return shown(_upgradePanel) || shown(_unlockPanel);
+}
+
 void Game::CheckForUpgrades(::Core::State::UserState& userState) {
-    if (!_hotel || !_hotel->EnergyRoom()) {
+    if (PanelShown() || !_hotel || !_hotel->EnergyRoom()) {
         return;
     }
     const Upgrades::EnergyRoom* energyRoom = _hotel->EnergyRoom();
@@ -142,6 +235,10 @@ void Game::HideUpgradeArrows() {
     for (const auto& area : _hotel->UpgradableAreas()) {
         area->HideArrow();
     }
+}
+
+void Game::AddExp() {
+    PlayState().AddExp(1);
 }
 
 void Game::SaveGame() {

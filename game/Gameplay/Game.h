@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Object/Object.h"
@@ -11,12 +12,23 @@
 #include "game/Core/State/UserState.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/UI/UIExp.h"
+#include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
+#include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/WorldMap/WorldMapCameraPinchZoom.h"
 
 namespace Gameplay {
 
-// The controller of the game scene: keeps one hotel of its level list current, keeps the
-// upgrade arrows and the free-energy label up to date and asks for saves.
+// The controller of the game scene: keeps one hotel of its level list current, turns taps on
+// the map into collecting a room's tips, keeps the upgrade arrows and the free-energy label up
+// to date, grants experience and asks for saves.
+//
+// Taps, every frame while taps are enabled and at most one touch is down: a press of the
+// primary pointer starts a selection; moving it farther than TapDeadZone() from where it went
+// down (checked while held and at the release) cancels it; a release that is still selecting
+// casts a ray from the main camera through the release point. Of the hits (farthest first),
+// the last whose object carries RoomTips and the last whose object carries an UpgradableArea are
+// the candidates; tips win over areas.
 class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.
@@ -24,16 +36,28 @@ public:
     // The current hotel's place in the level list; -1 before LoadGame.
     int32_t HotelIndex() const;
 
+    // The map camera's touch controller; nullptr while unset.
+    WorldMap::WorldMapCameraPinchZoom* CameraPinchController() const {
+        return _cameraPinchController.Get();
+    }
+
+    // How far the pointer may move between press and release for a tap [screen pixels]: 8
+    // pixels or 8 density-independent pixels (160 to the inch), whichever is larger; 8 pixels
+    // while the display's density is unknown. A move of exactly this much still taps.
+    static float TapDeadZone();
+
     // Disposes and hides every hotel, makes the one of the record's Level current (clamped
     // into the list) and sets it up.
     void LoadGame();
     void LoadLevel();
     // The label shows the current hotel's free energy.
     void UpdateEnergyLabel();
-    // Shows an area's arrow exactly when the area is unlocked and one of its items can be
-    // bought now: its price (the unlock price at level 0, otherwise the price the upgrade
-    // panel charges for the next level) is at most the money, and its energy need fits the
-    // free energy (the energy room's own items always fit). Hides every item arrow.
+    // While a panel is shown (the object of _upgradePanel or _unlockPanel is active) it does
+    // nothing: arrows stay as they are until the panel has closed. Otherwise it shows an area's
+    // arrow exactly when the area is unlocked and one of its items can be bought now: its price
+    // (the unlock price at level 0, otherwise the price the upgrade panel charges for the next
+    // level) is at most the money, and its energy need fits the free energy (the energy room's own
+    // items always fit). Hides every item arrow.
     void CheckForUpgrades(::Core::State::UserState& userState);
     // True when the item's first energy stat needs at most `freeEnergy` more for its next
     // level, or when it has no energy stat.
@@ -41,7 +65,10 @@ public:
     // The free energy the item's next level needs: its first energy stat at Level + 1 minus at
     // Level (also at level 0), or 0 without an energy stat.
     static int64_t EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item);
+    // Hides the energy room's arrow, then every area's.
     void HideUpgradeArrows();
+    // The experience point of a completed stage (raises UserStateChanged).
+    void AddExp();
     // Copies the current hotel's area records into the player record and asks for a save.
     void SaveGame();
 
@@ -49,20 +76,37 @@ public:
 
 protected:
     void Start() override;
+    void Update(float deltaTime) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // Where a tap's ray met tips or an area: the last hit carrying each, or nullptr.
+    struct TapTargets {
+        Upgrades::Rooms::RoomTips* tips = nullptr;
+        Upgrades::UpgradableArea* area = nullptr;
+    };
+
+    // The tap handling of one frame.
+    void HandleTaps();
+    static TapTargets FindTapTargets(Engine::Vector3 screenPoint);
+    // Claims the room's tips, pays them, plays the reward effect and the coins sound, saves.
+    void CollectTips(Upgrades::Rooms::RoomTips& tips);
+    bool PanelShown() const;
     void OnApplicationQuitting();
     void OnApplicationPaused(bool paused);
 
     Engine::Ref<Gameplay::Hotel> _hotel;
     std::vector<Engine::Ref<Gameplay::Hotel>> _levels;
+    Engine::Ref<WorldMap::WorldMapCameraPinchZoom> _cameraPinchController;
+    // The two panels; only whether their objects are active is read here.
+    Engine::Ref<Engine::Component> _upgradePanel;
+    Engine::Ref<Engine::Component> _unlockPanel;
     Engine::Ref<Engine::RichTextLabel> _energylabel;
     Engine::Ref<UI::UIExp> _uiExp;
-    Engine::Vector3 _beginMousePosition;
-    bool _selectingIsValid = false;
-    bool _castEnabled = false;
+    Engine::Vector3 _beginMousePosition;  // [screen pixels] where the pointer was last pressed
+    bool _selectingIsValid = false;       // the press may still become a tap
+    bool _castEnabled = false;            // taps on the map are handled
 };
 
 }  // namespace Gameplay

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/Core/FieldVisitor.h"
+#include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
+#include "engine/Tasks/Task.h"
+#include "engine/Tween/Easing.h"
+#include "engine/Tween/TweenHandle.h"
+#include "engine/Tween/TweenSequence.h"
+#include "game/Core/Singleton/Singleton.h"
+#include "game/WorldMap/WorldMapCameraController.h"
+
+namespace WorldMap {
+
+// The scripted camera moves the game asks for: focus (zoom in on a tapped area), unfocus (zoom
+// back out when its panel closes) and look-at (glide so that a world point comes into view).
+// It never moves the camera itself: it edits the wanted size and the travel position of the
+// WorldMapCameraController on the same object, which clamps and applies them every frame.
+// Moves are tweens of the engine clock bound to this component. Touch handling waits while a
+// move runs (IsMoving). Main thread only.
+class WorldMapCameraPinchZoom : public Core::Singleton::Singleton<WorldMapCameraPinchZoom> {
+public:
+    // How long the focus moves take [s], and how far UnFocus zooms out beyond _minZoomLimit
+    // [world units of orthographic size].
+    static constexpr float kFocusDuration = 0.15f;
+    static constexpr float kUnFocusExtraSize = 4.0f;
+
+    // The controller on this object, looked up on first use; nullptr when there is none (every
+    // move then does nothing).
+    WorldMapCameraController* Controller();
+
+    // Resets the touch state and stops both moves where they are. Runs when the object is
+    // created.
+    void Activate();
+    // Stops both moves where they are.
+    void Deactivate();
+    bool Activated() const { return _activated; }
+
+    // Glides the travel position over `duration` [s] to the point one world unit below
+    // `targetPosition` [world], taken into the coordinates of the controller's Root; replaces a
+    // running look-at move from wherever the camera is. The controller's clamp and fixed depth
+    // still apply to every step.
+    void LookAtPositionSmooth(const Engine::Vector3& targetPosition, float duration,
+                              Engine::Ease ease);
+    // The same; completes when the move ends: finished, stopped or replaced.
+    Engine::Task<void> LookAtPositionSmoothAsync(Engine::Vector3 targetPosition, float duration,
+                                                 Engine::Ease ease);
+    // Zooms in to _minZoomLimit over kFocusDuration, out-flash easing.
+    void Focus();
+    // Zooms out to _minZoomLimit + kUnFocusExtraSize over kFocusDuration, out-flash easing.
+    void UnFocus();
+    // Glides the wanted size from where it is now to `orthographicSize` over `duration` [s];
+    // replaces a running focus move. Not awaitable.
+    void PlayFocusSequence(float orthographicSize, float duration, Engine::Ease ease);
+
+    // A look-at or a focus move is running (a stopped move no longer counts).
+    bool IsMoving() const;
+    float MinZoomLimit() const { return _minZoomLimit; }
+    float MaxZoomLimit() const { return _maxZoomLimit; }
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+
+private:
+    // Kills a running move without completing it: its last value stays.
+    static void Stop(Engine::TweenHandle& move);
+
+    Engine::Ref<WorldMapCameraController> _controller;
+    float _decreaseSpeed = 0.0f;  // [1/s] damping of the glide after a drag
+    float _minZoomLimit = 0.0f;   // spring-back range of the size, and the focus size
+    float _maxZoomLimit = 0.0f;
+    float _zoomLimitSpeed = 0.0f;  // [1/s] rate of the spring-back
+    // Finger positions of the previous processed frame [screen pixels]: the first finger, and
+    // the second during a pinch.
+    std::array<std::optional<Engine::Vector2>, 2> _oldTouchPositions;
+    float _oldTouchDistance = 0.0f;      // [pixels]
+    Engine::Vector3 _lastTouchPosition;  // [screen pixels], z 0
+    Engine::Vector3 _movingDirection;    // glide per frame, in travel coordinates
+    bool _activateDrag = false;
+    bool _zoomActivated = false;
+    Engine::TweenHandle _lookAtSequence;
+    Engine::TweenSequence _focusSequence;
+    bool _activated = false;
+};
+
+}  // namespace WorldMap
