@@ -20,9 +20,12 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/Tasks/Task.h"
+#include "engine/Tween/Easing.h"
 #include "game/GameTypes.h"
 #include "game/WorldMap/IWorldCameraUpdatedListener.h"
 #include "game/WorldMap/WorldMapCameraController.h"
+#include "game/WorldMap/WorldMapCameraPinchZoom.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -30,6 +33,7 @@ namespace {
 using Engine::Rect;
 using Engine::Vector3;
 using WorldMap::WorldMapCameraController;
+using WorldMap::WorldMapCameraPinchZoom;
 
 // A power of two, so that phases and follow fractions are exact.
 constexpr double kStep = 0.125;
@@ -44,6 +48,8 @@ struct RigSetup {
     Rect limit{0.0f, 0.0f, 40.0f, 20.0f};
     Vector3 travel{20.0f, 10.0f, 0.0f};
     float followSpeed = -1.0f;  // below 0: no follow component
+    float minZoomLimit = 2.5f;  // of the pinch-zoom component on the rig
+    float maxZoomLimit = 5.0f;
 };
 
 std::string Num(float value) {
@@ -75,7 +81,8 @@ std::string SceneText(const RigSetup& s) {
                "_worldLimit": [)" +
            Num(s.limit.x) + ", " + Num(s.limit.y) + ", " + Num(s.limit.width) + ", " +
            Num(s.limit.height) + R"(], "_travelCameraPosition": )" + Vec(s.travel) + "}}" + follow +
-           R"(]},
+           R"(, {"type": "WorldMap::WorldMapCameraPinchZoom", "fields": {"_minZoomLimit": )" +
+           Num(s.minZoomLimit) + R"(, "_maxZoomLimit": )" + Num(s.maxZoomLimit) + R"(}}]},
          {"name": "Target", "id": "target", "position": [10, 5, 3]},
          {"name": "Holder", "rotation": [0, 45, 10], "children": [
             {"name": "Sign", "components": [{"type": "Utils::LookCamera"}]},
@@ -378,6 +385,105 @@ TEST_F(CameraControllerTest, FollowCoversItsShareOfTheWayInTheParentsCoordinates
         ExpectNear(CameraPosition(), c.afterOneFrame);
         runtime_.UnloadScene(runtime_.SceneAt(0));
         RunFrames(1);
+    }
+}
+
+// --- Scripted moves --------------------------------------------------------------------------
+
+// The out-flash ease of the focus moves, with one flash.
+float OutFlash(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
+
+TEST_F(CameraControllerTest, FocusTwiceWithinItsTimeStartsTheSecondFromWhereTheFirstGot) {
+    WorldMapCameraController& controller = Load({});  // size 3, focus size 2.5
+    WorldMapCameraPinchZoom& zoom = *WorldMapCameraPinchZoom::Instance();
+    const float third = OutFlash(1.0f / 3.0f);  // a third of the 0.15 s in each frame
+
+    zoom.Focus();
+    EXPECT_TRUE(zoom.IsMoving());
+    runtime_.RunFrame(0.05);
+    const float reached = 3.0f + (2.5f - 3.0f) * third;
+    EXPECT_NEAR(controller.OrthographicSize(), reached, 1e-4f);
+
+    zoom.Focus();
+    runtime_.RunFrame(0.05);
+    EXPECT_NEAR(controller.OrthographicSize(), reached + (2.5f - reached) * third, 1e-4f);
+    EXPECT_NEAR(camera_->Size(), controller.OrthographicSize(), 1e-6f);
+
+    runtime_.RunFrame(0.1);
+    EXPECT_FLOAT_EQ(controller.OrthographicSize(), 2.5f);
+    EXPECT_FALSE(zoom.IsMoving());
+}
+
+TEST_F(CameraControllerTest, UnFocusTargetsTheFocusSizePlusFourWhateverTheSizeWas) {
+    for (const float start : {2.2f, 6.5f, 7.9f}) {
+        SCOPED_TRACE(start);
+        RigSetup setup;
+        setup.maxSize = 8.0f;
+        WorldMapCameraController& controller = Load(setup);
+        controller.SetOrthographicSize(start);  // as a pinch may leave it
+        RunFrames(1);
+        WorldMapCameraPinchZoom::Instance()->UnFocus();
+        RunFrames(2);
+        EXPECT_FLOAT_EQ(controller.OrthographicSize(), 6.5f);
+        runtime_.UnloadScene(runtime_.SceneAt(0));
+        RunFrames(1);
+    }
+}
+
+TEST_F(CameraControllerTest, LookAtGlidesToOneUnitBelowTheTargetInTheRootsCoordinates) {
+    WorldMapCameraController& controller = Load({});
+    WorldMapCameraPinchZoom& zoom = *WorldMapCameraPinchZoom::Instance();
+    const Engine::Transform& world = Object("World").GetTransform();
+    RunFrames(1);
+
+    // The first move is replaced halfway; its task completes all the same.
+    Engine::Task<void> replaced = zoom.LookAtPositionSmoothAsync(
+        world.TransformPoint({30.0f, 4.0f, 0.0f}) + Vector3::Up, 0.5f, Engine::Ease::Linear);
+    RunFrames(2);
+    ExpectNear(controller.TravelCameraPosition(), {25.0f, 7.0f, kCameraZ});
+    const Vector3 target = world.TransformPoint({15.0f, 8.0f, 3.0f}) + Vector3::Up;
+    Engine::Task<void> move = zoom.LookAtPositionSmoothAsync(target, 0.5f, Engine::Ease::Linear);
+    RunFrames(1);
+    EXPECT_TRUE(replaced.IsCompleted());
+    EXPECT_FALSE(move.IsCompleted());
+    ExpectNear(controller.TravelCameraPosition(), {22.5f, 7.25f, kCameraZ});
+
+    RunFrames(4);
+    ExpectNear(controller.TravelCameraPosition(), {15.0f, 8.0f, kCameraZ});
+    ExpectNear(CameraPosition(), {15.0f, 8.0f, kCameraZ});
+    EXPECT_FALSE(zoom.IsMoving());
+    RunFrames(1);
+    EXPECT_TRUE(move.IsCompleted());
+}
+
+TEST_F(CameraControllerTest, DeactivateAndActivateStopMovesWhereTheyAre) {
+    WorldMapCameraController& controller = Load({});
+    WorldMapCameraPinchZoom& zoom = *WorldMapCameraPinchZoom::Instance();
+    EXPECT_TRUE(zoom.Activated());  // from its creation
+    for (const bool deactivate : {true, false}) {
+        SCOPED_TRACE(deactivate ? "Deactivate" : "Activate");
+        controller.SetOrthographicSize(3.0f);
+        controller.SetTravelCameraPosition({20.0f, 10.0f, 0.0f});
+        RunFrames(1);
+        zoom.Focus();
+        Engine::Task<void> look = zoom.LookAtPositionSmoothAsync(
+            Object("Target").GetTransform().Position(), 1.0f, Engine::Ease::Linear);
+        runtime_.RunFrame(0.05);
+        const float size = controller.OrthographicSize();
+        const Vector3 travel = controller.TravelCameraPosition();
+        if (deactivate) {
+            zoom.Deactivate();
+        } else {
+            zoom.Activate();
+        }
+        EXPECT_EQ(zoom.Activated(), !deactivate);
+        EXPECT_FALSE(zoom.IsMoving());
+        RunFrames(2);
+        EXPECT_FLOAT_EQ(controller.OrthographicSize(), size);
+        ExpectNear(controller.TravelCameraPosition(), travel);
+        EXPECT_TRUE(look.IsCompleted());
     }
 }
 
