@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Transform.h"
+#include "engine/Input/Input.h"
+#include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
 #include "engine/Navigation/NavigationComponents.h"
 #include "engine/Path/PathComponents.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Physics/PhysicsComponents.h"
+#include "engine/Physics/RaycastHit.h"
 #include "engine/Platform/PublisherSdk.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Render/RichTextLabel.h"
+#include "engine/Render/Screen.h"
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Paths.h"
@@ -19,7 +31,10 @@
 #include "game/GameTypes.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Utils/RewardEffectItem.h"
 #include "tests/TempFolder.h"
+#include "tests/game/AreaScene.h"
 
 namespace {
 
@@ -198,4 +213,227 @@ TEST_F(GameTest, TheEnergyRoomIsNeverShortOfEnergy) {
     EXPECT_FALSE(ArrowShown("Room 1"));
     EXPECT_FALSE(ArrowShown("Restaurant"));
     EXPECT_TRUE(ArrowShown("Energy Room"));
+}
+
+// --- Taps on the map --------------------------------------------------------------------------
+
+namespace {
+
+// The shipped game with a finger: touches go in through the engine's input queue, one frame
+// at a time, at points projected through the main camera.
+class GameTapTest : public GameTest {
+protected:
+    ~GameTapTest() override { Engine::Screen::SetDpi(0.0f); }
+
+    Gameplay::Upgrades::Rooms::Room& Room(const std::string& name) {
+        return dynamic_cast<Gameplay::Upgrades::Rooms::Room&>(Area(name));
+    }
+    Engine::GameObject& TipsMarker(const std::string& room) {
+        return *runtime_.FindObject(room)->Find("Tips");
+    }
+    // Where a world point is on the screen [pixels].
+    static Engine::Vector2 OnScreen(const Engine::Vector3& world) {
+        const Engine::Vector3 point = Engine::Camera::Main()->WorldToScreenPoint(world);
+        return {point.x, point.y};
+    }
+    void Down(Engine::Vector2 at, int finger = 1) {
+        input_.FingerDown(finger, at);
+        runtime_.RunFrame(kStep);
+    }
+    void Move(Engine::Vector2 to, int finger = 1) {
+        input_.FingerMove(finger, to);
+        runtime_.RunFrame(kStep);
+    }
+    void Up(Engine::Vector2 at, int finger = 1) {
+        input_.FingerUp(finger, at);
+        runtime_.RunFrame(kStep);
+    }
+    void Tap(Engine::Vector2 at) {
+        Down(at);
+        Up(at);
+    }
+    // The objects that a ray through `at` meets, farthest first.
+    static std::vector<std::string> HitNames(Engine::Vector2 at) {
+        std::vector<std::string> names;
+        for (const Engine::RaycastHit& hit : Engine::Physics::RaycastAllFromMainCamera(at)) {
+            names.push_back(hit.collider->GetGameObject().Name());
+        }
+        return names;
+    }
+
+    Engine::Input input_{runtime_};
+};
+
+}  // namespace
+
+TEST_F(GameTapTest, ATapOnARoomsTipsPaysThemShowsTheRewardAndSaves) {
+    Start();
+    Gameplay::Upgrades::Rooms::Room& room = Room("Room 1");
+    room.AddTips(10);
+    room.AddTips(5);
+    const Engine::Vector3 marker = TipsMarker("Room 1").GetTransform().Position();
+    const int32_t money = State().UserState().Money;
+    ASSERT_EQ(HitNames(OnScreen(marker)).back(), "Tips");
+
+    Tap(OnScreen(marker));
+    EXPECT_EQ(State().UserState().Money, money + 15);
+    EXPECT_EQ(room.Tips(), 0);
+    EXPECT_FALSE(TipsMarker("Room 1").ActiveSelf());
+    // One floating label rises from the marker with the amount.
+    int shown = 0;
+    for (auto* effect : runtime_.FindObjectsOfType<Utils::RewardEffectItem>()) {
+        if (effect->GetGameObject().ActiveInHierarchy()) {
+            ++shown;
+            const Engine::Vector3 at = effect->GetTransform().Position();
+            EXPECT_NEAR(Engine::Vector3::Distance(at, marker), 0.0f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(shown, 1);
+    // The save comes at once; the hidden marker takes no second tap.
+    Core::Save::GameSaver::WaitForPendingWrites();
+    const auto written = Engine::TextFile::Read(SavePath());
+    ASSERT_TRUE(written);
+    EXPECT_NE(written->find("\"Money\": " + std::to_string(money + 15)), std::string::npos)
+        << *written;
+    Tap(OnScreen(marker));
+    EXPECT_EQ(State().UserState().Money, money + 15);
+}
+
+TEST_F(GameTapTest, TheDeadZoneIsEightPixelsOrEightDpAndItsLimitStillTaps) {
+    struct Case {
+        const char* name;
+        float dpi;       // 0: unknown
+        float distance;  // [pixels] from the press to where the finger lifts
+        bool held;       // seen held at the lift point before lifting, else lifted straight
+        bool collects;
+    };
+    const Case cases[] = {
+        {"unknown density, 8 px", 0.0f, 8.0f, true, true},
+        {"unknown density, 9 px", 0.0f, 9.0f, true, false},
+        {"unknown density, 9 px lifted in one frame", 0.0f, 9.0f, false, false},
+        {"low density keeps 8 px", 100.0f, 8.0f, true, true},
+        {"low density, 9 px", 100.0f, 9.0f, true, false},
+        {"420 dpi, 21 px is 8 dp", 420.0f, 21.0f, true, true},
+        {"420 dpi, 22 px", 420.0f, 22.0f, true, false},
+        {"420 dpi, 22 px lifted in one frame", 420.0f, 22.0f, false, false},
+    };
+    Start();
+    Gameplay::Upgrades::Rooms::Room& room = Room("Room 1");
+    const Engine::Vector2 marker = OnScreen(TipsMarker("Room 1").GetTransform().Position());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Screen::SetDpi(c.dpi);
+        room.ClaimTips();
+        room.AddTips(7);
+        const int32_t money = State().UserState().Money;
+        Down({marker.x + c.distance, marker.y});
+        if (c.held) {
+            Move(marker);
+        }
+        Up(marker);
+        EXPECT_EQ(room.Tips(), c.collects ? 0 : 7);
+        EXPECT_EQ(State().UserState().Money, money + (c.collects ? 7 : 0));
+    }
+}
+
+TEST_F(GameTapTest, ASecondFingerDownAtTheReleaseMakesItNoTap) {
+    Start();
+    Gameplay::Upgrades::Rooms::Room& room = Room("Room 1");
+    room.AddTips(7);
+    const Engine::Vector2 marker = OnScreen(TipsMarker("Room 1").GetTransform().Position());
+    Down(marker, 1);
+    Down({40.0f, 40.0f}, 2);
+    Up(marker, 1);
+    Up({40.0f, 40.0f}, 2);
+    EXPECT_EQ(room.Tips(), 7);
+    Tap(marker);  // one finger again
+    EXPECT_EQ(room.Tips(), 0);
+}
+
+TEST_F(GameTapTest, TipsWinOverTheAreaUnderThemWhicheverIsNearer) {
+    struct Case {
+        const char* name;
+        float markerDepth;  // the marker's z in the room, toward the viewer when negative
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"tips in front", -0.1f, {"Room 1", "Tips"}},
+        {"tips behind the room", 0.6f, {"Tips", "Room 1"}},
+    };
+    Start();
+    Gameplay::Upgrades::Rooms::Room& room = Room("Room 1");
+    Engine::Transform& marker = TipsMarker("Room 1").GetTransform();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        marker.SetLocalPosition({0.0f, 1.8f, c.markerDepth});
+        room.AddTips(9);
+        // The lower edge of the marker overlaps the top of the room.
+        const Engine::Vector2 at = OnScreen(room.GetTransform().TransformPoint({0, 1.45f, 0}));
+        ASSERT_EQ(HitNames(at), c.hits);
+        const int32_t money = State().UserState().Money;
+        Tap(at);
+        EXPECT_EQ(room.Tips(), 0);
+        EXPECT_EQ(State().UserState().Money, money + 9);
+    }
+}
+
+TEST_F(GameTapTest, ATapOnNothingOrOnAnAreaWithoutTipsChangesNothing) {
+    Start();
+    const int32_t money = State().UserState().Money;
+    Tap({2.0f, 2.0f});
+    Tap(OnScreen(Area("Room 2").GetTransform().TransformPoint({0, 0.8f, 0})));
+    EXPECT_EQ(State().UserState().Money, money);
+    EXPECT_TRUE(ArrowShown("Room 2"));
+}
+
+// --- Arrows while a panel is shown ------------------------------------------------------------
+
+TEST(GamePanels, ArrowsStayAsTheyAreWhileAPanelIsShownAndFollowMoneyOnceItHasClosed) {
+    Engine::RegisterRenderComponents();
+    // Suite's bed (level 1) charges 100 for its next level and needs no more energy.
+    const std::string bed =
+        ItemJson("Bed", "Gameplay::Upgrades::RewardUpgradableItem", 1,
+                 R"("_arrowAnimation": {"ref": "Item Arrow"}, "_upgradePrice": 100,
+           "_rewardStat": {"Value": 5, "Coefficient": 1}, "_energyStat": {"Value": 0, "Coefficient": 1})");
+    const std::string generator =
+        ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", 1,
+                 R"("_arrowAnimation": {"ref": "Item Arrow"}, "_upgradePrice": 5000,
+                    "_energyStat": {"Value": 10, "Coefficient": 1})");
+    AreaScene scene;
+    scene.Load({
+        R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"}]})",
+        R"({"id": "Item Arrow", "name": "Item Arrow", "active": false})",
+        AreaJson("Suite", "Gameplay::Upgrades::Rooms::Room", false, {"Bed"}, {bed}),
+        AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"}, {generator}),
+        R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
+            "fields": {"_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
+        R"({"id": "Upgrade Panel", "name": "Upgrade Panel", "active": false,
+            "components": [{"type": "Engine::CanvasGroup"}]})",
+        R"({"id": "Unlock Panel", "name": "Unlock Panel", "active": false,
+            "components": [{"type": "Engine::CanvasGroup"}]})",
+        R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
+            "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Upgrade Panel"},
+            "_unlockPanel": {"ref": "Unlock Panel"}}}]})",
+    });
+    Core::State::GamePlayState& state = *Core::State::GamePlayState::Instance();
+    Engine::GameObject& arrow = scene.Object("Suite-arrow");
+    ASSERT_FALSE(arrow.ActiveSelf());
+
+    for (const char* panelName : {"Upgrade Panel", "Unlock Panel"}) {
+        SCOPED_TRACE(panelName);
+        Engine::GameObject& panel = scene.Object(panelName);
+        panel.SetActive(true);
+        state.AddMoney(100);  // enough, but the arrow waits
+        EXPECT_FALSE(arrow.ActiveSelf());
+        panel.SetActive(false);
+        Game::Instance()->CheckForUpgrades(state.UserState());
+        EXPECT_TRUE(arrow.ActiveSelf());
+
+        panel.SetActive(true);
+        ASSERT_TRUE(state.RemoveMoney(100));
+        EXPECT_TRUE(arrow.ActiveSelf());
+        panel.SetActive(false);
+        state.AddMoney(0);
+        EXPECT_FALSE(arrow.ActiveSelf());
+    }
 }
