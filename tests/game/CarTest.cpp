@@ -247,6 +247,45 @@ TEST_F(CarTest, TheBodyShowsTheTierOfThePlaceCappedAtTheLastBody) {
     }
 }
 
+// A place bought during play calls its first car at once, whether or not another car of the
+// area is about to leave; raising a bought place further calls none.
+TEST_F(CarTest, APlaceBoughtDuringPlayCallsItsCarAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<PlaceLayout> places;
+    };
+    const Case cases[] = {
+        {"the area's only place", {{"New", 0}}},
+        {"beside a parked car", {{"Old", 1}, {"New", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.places, R"([{"SkinNames": ["g1"]}, {"SkinNames": ["g1", "g2"]}])");
+        CarUpgradableItem& place = Place("New");
+        const std::size_t before = LiveCars();
+        ASSERT_FALSE(place.HasCar());
+        if (c.places.size() > 1) {
+            ASSERT_TRUE(Park("Old"));
+        }
+
+        place.UpdateData(0);  // still not bought
+        EXPECT_FALSE(place.HasCar());
+        place.UpdateData(1);
+        EXPECT_EQ(place.Phase(), Phase::Arriving);
+        EXPECT_EQ(LiveCars(), before + 1);
+        EXPECT_FALSE(CarOf("New").GuestsSkins().empty());
+        Car* car = &CarOf("New");
+        place.UpdateData(2);
+        EXPECT_EQ(&CarOf("New"), car);
+        EXPECT_EQ(LiveCars(), before + 1);
+        EXPECT_TRUE(Park("New"));
+
+        parking_->Dispose();
+        scene_.Runtime().UnloadScene(scene_.Runtime().SceneAt(0));
+        Frame();
+    }
+}
+
 // One full cycle of a place: arrival, guests out with the tips of the level at arrival, the
 // last guest back, the pull-out, the drive to the exit and the next car in the same frame.
 // A second place with its own car is left alone throughout.

@@ -21,8 +21,12 @@ std::vector<const Stat*> CarUpgradableItem::GetStats() const {
 }
 
 void CarUpgradableItem::UpdateData(int32_t level) {
+    const bool bought = Level() <= 0 && level > 0;
     _lock->SetActive(level == 0);
     UpgradableItem::UpdateData(level);
+    if (bought) {
+        Bought.Invoke(*this);
+    }
 }
 
 Engine::Vector3 CarUpgradableItem::CarSpawnPoint() const {

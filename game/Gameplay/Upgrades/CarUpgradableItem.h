@@ -32,12 +32,14 @@ public:
 
     // Raised when the place's car has left (not when it is disposed).
     Engine::Event<> Opened;
+    // Raised when the place is bought: UpdateData takes its level from 0 to above 0.
+    Engine::Event<CarUpgradableItem&> Bought;
 
     // Reward, then energy.
     std::vector<const Stat*> GetStats() const override;
     const Stat* FirstEnergyStat() const override { return &_energyStat; }
     // Shows _lock only at level 0 (the place is not bought), then applies the level as every
-    // item does.
+    // item does; raises Bought when the place has just been bought.
     void UpdateData(int32_t level) override;
 
     // World positions of the designer's markers.

@@ -52,7 +52,13 @@ void ParkingArea::Start() {
     for (const Engine::Ref<CarUpgradableItem>& place : CarUpgradableItems()) {
         place->Opened.Remove(this, &ParkingArea::CheckFreeParking);
         place->Opened.Add(this, &ParkingArea::CheckFreeParking);
+        place->Bought.Remove(this, &ParkingArea::OnPlaceBought);
+        place->Bought.Add(this, &ParkingArea::OnPlaceBought);
     }
+}
+
+void ParkingArea::OnPlaceBought(CarUpgradableItem& place) {
+    CallCar(place);
 }
 
 void ParkingArea::OnInitialized() {
@@ -60,35 +66,39 @@ void ParkingArea::OnInitialized() {
 }
 
 void ParkingArea::CheckFreeParking() {
-    const Engine::ObjectTemplate* carTemplate = nullptr;
     for (const Engine::Ref<CarUpgradableItem>& place : CarUpgradableItems()) {
-        const int32_t level = place->Level();
-        if (level == 0 || place->HasCar()) {
-            continue;
+        if (!CallCar(*place)) {
+            return;
         }
-        if (!carTemplate) {
-            carTemplate = Engine::TemplateLibrary::ForSpawning<Gameplay::Car>(
-                _carTemplate, "ParkingArea '" + AreaName() + "'");
-            if (!carTemplate) {
-                return;
-            }
-        }
-        Engine::GameObject& object = Engine::Runtime::Current().Instantiate(
-            carTemplate->Root(), place->CarSpawnPoint(), Engine::Quaternion::Identity);
-        auto* car = object.GetComponent<Gameplay::Car>();
-        place->Attach(car);
-
-        std::vector<std::string> skins;
-        if (!_guests.empty()) {
-            const std::size_t last = _guests.size() - 1;
-            const GuestData& group = _guests[std::min(static_cast<std::size_t>(level), last)];
-            const std::size_t count = static_cast<std::size_t>(GuestCount(level));
-            skins.assign(group.SkinNames.begin(),
-                         group.SkinNames.begin() +
-                             static_cast<std::ptrdiff_t>(std::min(count, group.SkinNames.size())));
-        }
-        car->Setup(place.Get(), std::move(skins), Context());
     }
+}
+
+bool ParkingArea::CallCar(CarUpgradableItem& place) {
+    const int32_t level = place.Level();
+    if (level == 0 || place.HasCar()) {
+        return true;
+    }
+    const Engine::ObjectTemplate* carTemplate = Engine::TemplateLibrary::ForSpawning<Gameplay::Car>(
+        _carTemplate, "ParkingArea '" + AreaName() + "'");
+    if (!carTemplate) {
+        return false;
+    }
+    Engine::GameObject& object = Engine::Runtime::Current().Instantiate(
+        carTemplate->Root(), place.CarSpawnPoint(), Engine::Quaternion::Identity);
+    auto* car = object.GetComponent<Gameplay::Car>();
+    place.Attach(car);
+
+    std::vector<std::string> skins;
+    if (!_guests.empty()) {
+        const std::size_t last = _guests.size() - 1;
+        const GuestData& group = _guests[std::min(static_cast<std::size_t>(level), last)];
+        const std::size_t count = static_cast<std::size_t>(GuestCount(level));
+        skins.assign(group.SkinNames.begin(),
+                     group.SkinNames.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(count, group.SkinNames.size())));
+    }
+    car->Setup(&place, std::move(skins), Context());
+    return true;
 }
 
 void ParkingArea::Dispose() {

@@ -34,7 +34,8 @@ public:
     // from _carTemplate at the place's CarSpawnPoint, attached, and set up with the first
     // guests of the group for the place's level (_guests[min(Level, entries - 1)]): 1-2 at
     // level 1, 2-3 at level 2, 2-4 above, at random. An unusable template logs one error and
-    // sends no car.
+    // sends no car. Runs at the end of the set-up, whenever a place's car has left, and for a
+    // place that has just been bought (that place alone, at once).
     void CheckFreeParking();
 
     // Disposes every parking place that is itself disposable (a place releases its car), when
@@ -44,11 +45,16 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    // A place whose car has left calls the next one.
+    // A place whose car has left calls the next one; a place just bought calls its first.
     void Start() override;
     void OnInitialized() override;
 
 private:
+    // Sends a car to `place` when it is bought and has none. False when the car template is
+    // unusable (the error is logged).
+    bool CallCar(CarUpgradableItem& place);
+    void OnPlaceBought(CarUpgradableItem& place);
+
     Engine::AssetRef _carTemplate{Engine::AssetKind::Data};  // a template file
     std::vector<GuestData> _guests;
     std::vector<Engine::Ref<CarUpgradableItem>> _carUpgradableItems;
