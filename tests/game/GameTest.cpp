@@ -33,6 +33,7 @@
 #include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Utils/RewardEffectItem.h"
+#include "game/WorldMap/WorldMapCameraPinchZoom.h"
 #include "tests/TempFolder.h"
 #include "tests/game/AreaScene.h"
 
@@ -116,6 +117,8 @@ TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
     Game& game = Start();
     ASSERT_NE(game.Hotel(), nullptr);
     EXPECT_TRUE(game.Hotel()->GetGameObject().ActiveInHierarchy());
+    ASSERT_NE(game.CameraPinchController(), nullptr);
+    EXPECT_EQ(game.CameraPinchController(), WorldMap::WorldMapCameraPinchZoom::Instance());
     // One generator at level 2 makes 15; Room 1's bed at level 1 takes 4.
     EXPECT_EQ(game.Hotel()->EnergyRoom()->GetFreeEnergy(), 11);
     EXPECT_EQ(LabelText("Energy"), "11");
