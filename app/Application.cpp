@@ -16,7 +16,7 @@
 #include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/Camera.h"
-#include "engine/Render/Canvas.h"
+#include "engine/Render/CanvasRect.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Render/Renderer.h"
@@ -28,6 +28,8 @@
 #include "engine/Services/Random.h"
 #include "engine/Services/TextFile.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/UiComponents.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/StateDump.h"
 
@@ -92,6 +94,7 @@ Application::Application(CommandLine line) : line_(std::move(line)) {}
 void Application::RegisterComponents() {
     RegisterRenderComponents();
     RegisterSkeletonComponents();
+    RegisterUiComponents();
     RegisterPathComponents();
     RegisterPhysicsComponents();
     RegisterNavigationComponents();
@@ -157,7 +160,9 @@ int Application::Run() {
     AssetStore assets(root);
     Input input(runtime);
     input.SetScreenSize(display->Width(), display->Height());
-    input.SetUiHitTest([](Vector2 point) { return Canvas::IsOverInteractive(point); });
+    input.SetUiHitTest([](Vector2 point) { return EventSystem::IsPointerOverUi(point); });
+    // The UI takes the touches that Input has just made this frame's.
+    runtime.AddSystem(FramePhase::Input, [](float) { EventSystem::ProcessFrame(); });
     SdlInputSource sdlInput(input);
     std::unique_ptr<InputScriptPlayer> player;
     if (script) {
@@ -166,7 +171,12 @@ int Application::Run() {
                 std::optional<Vector2> point;
                 const GameObject* object = runtime.FindObject(name);
                 const Camera* camera = Camera::Main();
-                if (object && camera) {
+                // A UI control is tapped in the middle of its rectangle on the picture.
+                if (object && CanvasRect::CanvasOf(*object)) {
+                    if (const std::optional<Rect> rect = CanvasRect::ScreenRectOf(*object)) {
+                        point = rect->Center();
+                    }
+                } else if (object && camera) {
                     const Vector3 screen =
                         camera->WorldToScreenPoint(object->GetTransform().Position());
                     point = Vector2{screen.x, screen.y};

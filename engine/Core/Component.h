@@ -5,6 +5,7 @@
 
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/HierarchyKey.h"
+#include "engine/Core/MethodVisitor.h"
 #include "engine/Object/Object.h"
 
 namespace Engine {
@@ -49,6 +50,9 @@ public:
     // Designer-set fields, for scene files, template copies and state dumps. Overrides call
     // their base class's VisitFields first.
     virtual void VisitFields(FieldVisitor& visitor);
+    // Methods without arguments that scene files may bind events to (see EventBinding).
+    // Overrides call their base class's VisitMethods first.
+    virtual void VisitMethods(MethodVisitor&) {}
 
     // --- Tree and lifecycle: for the runtime's parts (HierarchyKey) -----------------------
     static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();

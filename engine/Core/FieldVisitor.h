@@ -9,6 +9,7 @@
 
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/TypeRegistry.h"
+#include "engine/Events/Event.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
@@ -41,14 +42,17 @@ struct IsFieldList<std::vector<T, A>> : std::true_type {};
 // The same declaration loads scene files, copies templates and prints state. Field kinds:
 // bool, int, float, std::string, Vector2, Vector3, Color, Rect, enumerations with EnumNames,
 // Ref<T> to objects and components, AssetRef to files under the assets folder, records (structs
-// with a Fields(FieldVisitor&) member) and std::vector of any of these.
+// with a Fields(FieldVisitor&) member), std::vector of any of these, and Event<> (argument-less
+// events, whose scene bindings are a list of EventBinding records).
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
 
     template <class T>
     void operator()(std::string_view name, T& value) {
-        if constexpr (std::is_base_of_v<RefBase, T>) {
+        if constexpr (std::is_same_v<T, Event<>>) {
+            VisitEvent(name, value);
+        } else if constexpr (std::is_base_of_v<RefBase, T>) {
             VisitRef(name, value, &T::Accepts, TypeOfTarget<T>());
         } else if constexpr (std::is_enum_v<T>) {
             int number = static_cast<int>(value);
@@ -91,6 +95,12 @@ public:
     // referenced type for messages.
     virtual void VisitRef(std::string_view name, RefBase& ref, bool (*accepts)(const Object*),
                           Type target) = 0;
+
+    // An argument-less event: its scene bindings, visited as a list of records. A loader or a
+    // copier overrides this to turn the bindings into listeners once they are set.
+    virtual void VisitEvent(std::string_view name, Event<>& event) {
+        (*this)(name, event.Bindings());
+    }
 
     // A list: the visitor may change `count` (a loader does); the caller then resizes the list
     // and visits each item between BeginItem and EndItem. Returns false to skip the list.

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Core/EventBinder.h"
 #include "engine/Core/ObjectTemplate.h"
 #include "engine/Services/Log.h"
 
@@ -81,6 +82,12 @@ public:
             target = copy->second;
         }
         ref.Assign(target, accepts);
+    }
+    void VisitEvent(std::string_view name, Event<>& event) override {
+        FieldVisitor::VisitEvent(name, event);
+        for (const EventBinder::Problem& problem : EventBinder::Bind(event)) {
+            Log::Error("a copied event binding does not resolve: " + problem.message);
+        }
     }
     bool BeginList(std::string_view, std::size_t& count) override {
         count = Next<ListMark>().count;

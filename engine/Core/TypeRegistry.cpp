@@ -45,6 +45,12 @@ const ComponentType& TypeRegistry::Add(Type type,
     return added;
 }
 
+const ComponentType& TypeRegistry::MarkOnePerScene(Type type) {
+    ComponentType& entry = *GetRegistry().byType.at(type);
+    entry.onePerScene = true;
+    return entry;
+}
+
 const ComponentType* TypeRegistry::Find(std::string_view name) {
     Registry& registry = GetRegistry();
     auto found = registry.byName.find(name);

@@ -40,6 +40,8 @@ struct ComponentType {
     // Makes a fresh instance; empty for abstract component types.
     std::function<std::unique_ptr<Component>()> create;
     bool (*isInstance)(const Component&) = nullptr;
+    // A scene file may hold at most one component of this type (a load error otherwise).
+    bool onePerScene = false;
 };
 
 // The components that scene files and template copies can make by name. Registering is
@@ -57,12 +59,20 @@ public:
                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
 
+    // Registers T as a type that a scene file holds at most once.
+    template <class T>
+    static const ComponentType& RegisterOnePerScene() {
+        Register<T>();
+        return MarkOnePerScene(TypeOf<T>());
+    }
+
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(Type type);
 
 private:
     static const ComponentType& Add(Type type, std::function<std::unique_ptr<Component>()> create,
                                     bool (*isInstance)(const Component&));
+    static const ComponentType& MarkOnePerScene(Type type);
 };
 
 }  // namespace Engine

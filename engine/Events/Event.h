@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Object/Object.h"
+#include "engine/Events/EventBinding.h"
 
 namespace Engine {
 
@@ -62,6 +63,14 @@ private:
 //
 // The list is a copy-on-write vector: a raise shares it, and only a change made while a raise is
 // in progress copies it, so a raise that changes nothing never allocates.
+namespace EventDetail {
+struct NoBindings {};
+struct SceneBindings {
+    std::vector<EventBinding> bindings;
+    std::vector<EventListenerId> listeners;  // made from `bindings` by EventBinder
+};
+}  // namespace EventDetail
+
 template <class... Args>
 class Event {
 public:
@@ -149,6 +158,16 @@ public:
     }
 
     void Clear() { listeners_.reset(); }
+
+    // An argument-less event can be bound in scene files (see EventBinding, EventBinder): the
+    // bindings as read or copied, and the listeners made from them, which a new set replaces.
+    std::vector<EventBinding>& Bindings() requires(sizeof...(Args) == 0) { return scene_.bindings; }
+    void ReplaceBoundListeners(std::vector<Id> listeners) requires(sizeof...(Args) == 0) {
+        for (Id id : scene_.listeners) {
+            Remove(id);
+        }
+        scene_.listeners = std::move(listeners);
+    }
 
     // Registrations that a raise would call now (those of destroyed objects are not counted).
     std::size_t Count() const {
@@ -276,6 +295,9 @@ private:
     }
 
     std::shared_ptr<List> listeners_;  // null when empty, so an empty event owns no memory
+    [[no_unique_address]] std::conditional_t<sizeof...(Args) == 0, EventDetail::SceneBindings,
+                                             EventDetail::NoBindings>
+        scene_;
 };
 
 }  // namespace Engine

@@ -53,6 +53,25 @@ bool Canvas::IsOverInteractive(Vector2 screenPixel) {
     return false;
 }
 
+CanvasGraphic* Canvas::Raycast(Vector2 screenPixel) {
+    if (!Runtime::HasCurrent()) {
+        return nullptr;
+    }
+    const std::vector<CanvasGraphic*> graphics = CanvasGraphic::InDrawOrder(Runtime::Current());
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        CanvasGraphic* graphic = *it;
+        if (!graphic->RaycastTarget() ||
+            !CanvasGroup::EffectOn(graphic->GetGameObject()).blocksRaycasts) {
+            continue;
+        }
+        const std::optional<Rect> rect = graphic->ScreenRect();
+        if (rect && rect->Contains(screenPixel)) {
+            return graphic;
+        }
+    }
+    return nullptr;
+}
+
 void Canvas::OnEnable() {
     enableSequence_ = EnableSequence::Next();
 }

@@ -18,6 +18,8 @@ namespace Engine {
 // images and texts of one canvas draw in hierarchy order, a parent before its children and
 // siblings in order. A canvas below another canvas's object is not a canvas of its own: the
 // nearest canvas up the hierarchy is the root.
+class CanvasGraphic;
+
 class Canvas : public Component {
 public:
     Vector2 ReferenceResolution() const { return referenceResolution_; }
@@ -38,6 +40,12 @@ public:
     // CanvasGroup on it and above it is interactable and blocks raycasts. The input layer asks
     // this before treating a touch as a touch of the world.
     static bool IsOverInteractive(Vector2 screenPixel);
+    // The top-most graphic of the current runtime that stops a touch at `screenPixel`: canvases
+    // from the top one down, inside a canvas from the last drawn; a graphic counts when its
+    // raycastTarget is on and its canvas groups (combined) block raycasts. A group that is not
+    // interactable still stops the touch: it only keeps the controls below it from reacting.
+    // nullptr over no such graphic.
+    static CanvasGraphic* Raycast(Vector2 screenPixel);
 
     void VisitFields(FieldVisitor& visitor) override;
 

@@ -10,17 +10,13 @@ namespace Engine {
 
 namespace {
 
-// Maps reference pixels of one element's space to screen pixels: p -> p * scale + offset.
-struct Placement {
-    Rect rect;  // the element's layout rectangle, in the space `scale` and `offset` map from
-    Vector2 scale;
-    Vector2 offset;
-};
+using Placement = CanvasRect::Mapping;
 
 std::optional<Placement> Place(const GameObject& object) {
     if (const Canvas* canvas = object.GetComponent<Canvas>()) {
         const float s = canvas->ScaleFactor();
-        return Placement{canvas->CanvasArea(), {s, s}, {}};
+        const Rect area = canvas->CanvasArea();
+        return Placement{area, {s, s}, {}, area.Center()};
     }
     if (!object.Parent()) {
         return std::nullopt;
@@ -34,6 +30,8 @@ std::optional<Placement> Place(const GameObject& object) {
         placement->rect = own->LayoutIn(placement->rect);
         pivot = own->Pivot();
     }
+    placement->pivot = {placement->rect.x + pivot.x * placement->rect.width,
+                        placement->rect.y + pivot.y * placement->rect.height};
     const Vector3& localScale = object.GetTransform().LocalScale();
     if (localScale.x != 1.0f || localScale.y != 1.0f) {
         // p -> c + (p - c) * k, then the parent's mapping.
@@ -58,6 +56,59 @@ Rect CanvasRect::LayoutIn(const Rect& parent) const {
     const Vector2 pivotAt{boxMin.x + (boxMax.x - boxMin.x) * pivot_.x + anchoredPosition_.x,
                           boxMin.y + (boxMax.y - boxMin.y) * pivot_.y + anchoredPosition_.y};
     return {pivotAt.x - pivot_.x * size.x, pivotAt.y - pivot_.y * size.y, size.x, size.y};
+}
+
+std::optional<CanvasRect::Mapping> CanvasRect::MappingOf(const GameObject& object) {
+    return Place(object);
+}
+
+Vector2 CanvasRect::Size() const {
+    const GameObject* parent = GetGameObject().Parent();
+    const std::optional<Placement> outer = parent ? Place(*parent) : std::nullopt;
+    return LayoutIn(outer ? outer->rect : Rect{}).Size();
+}
+
+void CanvasRect::SetSize(Vector2 size) {
+    sizeDelta_ += size - Size();
+}
+
+Vector3 CanvasRect::Scale() const {
+    return GetTransform().LocalScale();
+}
+
+void CanvasRect::SetScale(const Vector3& scale) {
+    GetTransform().SetLocalScale(scale);
+}
+
+Vector3 CanvasRect::WorldPosition() const {
+    const std::optional<Placement> own = Place(GetGameObject());
+    if (!own) {
+        return {};
+    }
+    const Vector2 p = own->ToScreen(own->pivot);
+    return {p.x, p.y, 0.0f};
+}
+
+void CanvasRect::SetWorldPosition(const Vector3& screenPosition) {
+    const GameObject* parent = GetGameObject().Parent();
+    const std::optional<Placement> outer = parent ? Place(*parent) : std::nullopt;
+    if (!outer || outer->scale.x == 0.0f || outer->scale.y == 0.0f) {
+        return;
+    }
+    const Vector3 now = WorldPosition();
+    anchoredPosition_ += Vector2{(screenPosition.x - now.x) / outer->scale.x,
+                                 (screenPosition.y - now.y) / outer->scale.y};
+}
+
+bool CanvasRect::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const {
+    const std::optional<Placement> own = Place(GetGameObject());
+    if (!own || own->scale.x == 0.0f || own->scale.y == 0.0f) {
+        return false;
+    }
+    local = Vector2{(screenPoint.x - own->offset.x) / own->scale.x,
+                    (screenPoint.y - own->offset.y) / own->scale.y} -
+            own->pivot;
+    return true;
 }
 
 std::optional<Rect> CanvasRect::ScreenRectOf(const GameObject& object) {

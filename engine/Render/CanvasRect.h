@@ -5,6 +5,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
 
 namespace Engine {
 
@@ -38,8 +39,42 @@ public:
     Vector2 SizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 sizeDelta) { sizeDelta_ = sizeDelta; }
 
+    // The laid-out size [reference pixels]; without a canvas above, the anchor box counts as
+    // empty. SetSize changes sizeDelta so that the size becomes `size` in the current parent.
+    Vector2 Size() const;
+    void SetSize(Vector2 size);
+    // The object's local scale, which scales the element about its pivot.
+    Vector3 Scale() const;
+    void SetScale(const Vector3& scale);
+
+    // The pivot on the picture [screen pixels, bottom-left origin], z 0: what a position in
+    // the world is for a UI element. Setting it moves anchoredPosition so that the pivot lands
+    // there. Without a canvas above, reads (0, 0, 0) and setting does nothing.
+    Vector3 WorldPosition() const;
+    void SetWorldPosition(const Vector3& screenPosition);
+
+    // `screenPoint` [screen pixels] in this rectangle's own coordinates: reference pixels from
+    // its pivot, x right, y up, its own scale undone. False (and `local` unchanged) when it is
+    // not below a canvas or is scaled to nothing. The canvas draws in screen space, so no camera
+    // takes part.
+    bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
+
     // This rectangle inside a parent rectangle, before any scale [reference pixels].
     Rect LayoutIn(const Rect& parent) const;
+
+    // How an element's reference pixels land on the picture: p -> p * scale + offset, with
+    // `rect` its layout rectangle in that space and `pivot` its pivot point there.
+    struct Mapping {
+        Rect rect;
+        Vector2 scale;
+        Vector2 offset;
+        Vector2 pivot;
+        Vector2 ToScreen(Vector2 p) const {
+            return {p.x * scale.x + offset.x, p.y * scale.y + offset.y};
+        }
+    };
+    // The mapping of any object below a canvas, or nullopt.
+    static std::optional<Mapping> MappingOf(const GameObject& object);
 
     // Where this element lands on the picture [screen pixels, bottom-left origin], or nullopt
     // when it is not below a canvas.

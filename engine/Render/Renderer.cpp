@@ -76,35 +76,6 @@ struct WorldQuad {
     SDL_Vertex corners[4];  // around the quad
 };
 
-struct CanvasEntry {
-    int canvasOrder;
-    std::uint64_t canvasSequence;
-    // From the canvas down: 1 + the sibling index at each level, then 0 and the component's
-    // index on its object.
-    std::vector<std::size_t> path;
-    CanvasGraphic* graphic;
-};
-
-std::size_t IndexAmongSiblings(const GameObject& object) {
-    const GameObject* parent = object.Parent();
-    for (std::size_t i = 0; parent && i < parent->ChildCount(); ++i) {
-        if (&parent->Child(i) == &object) {
-            return i;
-        }
-    }
-    return 0;
-}
-
-std::size_t IndexOnObject(const Component& component) {
-    const GameObject& object = component.GetGameObject();
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (&object.ComponentAt(i) == &component) {
-            return i;
-        }
-    }
-    return 0;
-}
-
 // Collects quads and hands runs of the same texture to SDL in one call.
 class Batcher {
 public:
@@ -168,7 +139,7 @@ struct Renderer::Impl {
     FrameStats stats;
     std::vector<WorldQuad> quads;
     std::vector<WorldQuadSource::Quad> sourceQuads;
-    std::vector<CanvasEntry> canvasEntries;
+    std::vector<CanvasGraphic::Quad> canvasQuads;
     RichTextLayout richText{texts, images};
 
     bool Mine(const Component& component) const {
@@ -180,6 +151,7 @@ struct Renderer::Impl {
     void CollectSources(const View& view);
     void DrawCanvases(Batcher& batcher);
     void DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect, float alpha);
+    void DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, float alpha);
     void DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect, float alpha,
                   float scale);
     std::string FontFile(const AssetRef& font) const {
@@ -289,49 +261,21 @@ void Renderer::Impl::CollectSources(const View& view) {
 }
 
 void Renderer::Impl::DrawCanvases(Batcher& batcher) {
-    canvasEntries.clear();
-    for (CanvasGraphic* graphic : CanvasGraphic::Enabled()) {
-        if (!Mine(*graphic)) {
-            continue;
-        }
-        const Canvas* canvas = graphic->GetCanvas();
-        if (!canvas) {
-            continue;
-        }
-        CanvasEntry entry{canvas->SortingOrder(), canvas->EnableSequence(), {}, graphic};
-        const GameObject* root = &canvas->GetGameObject();
-        for (const GameObject* at = &graphic->GetGameObject(); at != root; at = at->Parent()) {
-            entry.path.push_back(IndexAmongSiblings(*at) + 1);
-        }
-        std::reverse(entry.path.begin(), entry.path.end());
-        // 0 before any child's index: an object's own graphics draw before its children's.
-        entry.path.push_back(0);
-        entry.path.push_back(IndexOnObject(*graphic));
-        canvasEntries.push_back(std::move(entry));
-    }
-    std::sort(canvasEntries.begin(), canvasEntries.end(),
-              [](const CanvasEntry& a, const CanvasEntry& b) {
-                  if (a.canvasOrder != b.canvasOrder) {
-                      return a.canvasOrder < b.canvasOrder;
-                  }
-                  if (a.canvasSequence != b.canvasSequence) {
-                      return a.canvasSequence < b.canvasSequence;
-                  }
-                  return a.path < b.path;
-              });
-    for (const CanvasEntry& entry : canvasEntries) {
-        const GameObject& object = entry.graphic->GetGameObject();
+    for (CanvasGraphic* graphic : CanvasGraphic::InDrawOrder(runtime)) {
+        const GameObject& object = graphic->GetGameObject();
         const float alpha = CanvasGroup::EffectOn(object).alpha;
-        const std::optional<Rect> rect = entry.graphic->ScreenRect();
+        const std::optional<Rect> rect = graphic->ScreenRect();
         if (alpha <= 0.0f || !rect || rect->width <= 0.0f || rect->height <= 0.0f) {
             continue;
         }
-        if (const auto* image = dynamic_cast<const CanvasImage*>(entry.graphic)) {
+        if (const auto* image = dynamic_cast<const CanvasImage*>(graphic)) {
             DrawImage(batcher, *image, *rect, alpha);
-        } else if (const auto* text = dynamic_cast<const CanvasText*>(entry.graphic)) {
-            DrawText(batcher, *text, *rect, alpha, entry.graphic->GetCanvas()->ScaleFactor());
-        } else if (const auto* label = dynamic_cast<const RichTextLabel*>(entry.graphic)) {
-            DrawRichText(batcher, *label, *rect, alpha, entry.graphic->GetCanvas()->ScaleFactor());
+        } else if (const auto* text = dynamic_cast<const CanvasText*>(graphic)) {
+            DrawText(batcher, *text, *rect, alpha, graphic->GetCanvas()->ScaleFactor());
+        } else if (const auto* label = dynamic_cast<const RichTextLabel*>(graphic)) {
+            DrawRichText(batcher, *label, *rect, alpha, graphic->GetCanvas()->ScaleFactor());
+        } else {
+            DrawQuads(batcher, *graphic, alpha);
         }
     }
 }
@@ -358,6 +302,29 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
     const float screenHeight = static_cast<float>(display.Height());
     AddScreenQuad(batcher, texture, area.x, screenHeight - area.YMax(), area.x + area.width * fill,
                   screenHeight - area.y, 0.0f, fill, ToSdl(image.GetColor(), alpha));
+    ++stats.canvasGraphics;
+}
+
+void Renderer::Impl::DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, float alpha) {
+    canvasQuads.clear();
+    graphic.AppendQuads(canvasQuads);
+    if (canvasQuads.empty()) {
+        return;
+    }
+    const float screenHeight = static_cast<float>(display.Height());
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const CanvasGraphic::Quad& quad : canvasQuads) {
+        const ImageCache::Image* image = images.Get(*quad.image);
+        if (!image) {
+            continue;
+        }
+        const SDL_Color color = ToSdl(quad.color, alpha);
+        SDL_Vertex corners[4];
+        for (int c = 0; c < 4; ++c) {
+            corners[c] = {{quad.corners[c].x, screenHeight - quad.corners[c].y}, color, uv[c]};
+        }
+        batcher.Add(image->texture, corners);
+    }
     ++stats.canvasGraphics;
 }
 

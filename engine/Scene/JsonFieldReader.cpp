@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Core/EventBinder.h"
 #include "engine/Core/GameObject.h"
 
 namespace Engine {
@@ -376,6 +377,24 @@ void JsonFieldReader::VisitRef(std::string_view name, RefBase& ref, bool (*accep
     }
     Error(name, "refers to '" + id + "', a " + TypeName(TypeOf(*found)) +
                     ", but the field refers to a " + wanted);
+}
+
+void JsonFieldReader::VisitEvent(std::string_view name, Event<>& event) {
+    const std::string path = FieldPath(name);
+    const std::size_t before = errors_.size();
+    if (!Lookup(name)) {
+        return;
+    }
+    FieldVisitor::VisitEvent(name, event);
+    if (errors_.size() != before) {
+        return;
+    }
+    for (const EventBinder::Problem& problem : EventBinder::Bind(event)) {
+        AssetError error = place_;
+        error.field = path + "[" + std::to_string(problem.index) + "]";
+        error.message = problem.message;
+        errors_.push_back(std::move(error));
+    }
 }
 
 bool JsonFieldReader::BeginList(std::string_view name, std::size_t& count) {

@@ -56,6 +56,8 @@ public:
                    std::span<const std::string_view> names) override;
     void VisitRef(std::string_view name, RefBase& ref, bool (*accepts)(const Object*),
                   Type target) override;
+    // Reads the bindings and makes them listeners; one that does not resolve is an error.
+    void VisitEvent(std::string_view name, Event<>& event) override;
     bool BeginList(std::string_view name, std::size_t& count) override;
     void EndList() override;
     void BeginItem(std::size_t index) override;

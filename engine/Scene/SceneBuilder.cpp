@@ -110,6 +110,7 @@ bool SceneBuilder::Build(const std::string& file, const Json& document, Kind kin
     std::vector<AssetError> found;
     errors_ = &found;
     instances_.clear();
+    onePerScene_.clear();
     if (const Json* objects = CheckHeader(file, document, kind)) {
         instances_.push_back(std::make_unique<Instance>());
         Instance& top = *instances_.back();
@@ -251,6 +252,15 @@ void SceneBuilder::BuildComponent(const Json& entry, GameObject& object, Instanc
         Error(file, path, "the component type cannot be made by name (it is abstract)", "",
               typeName);
         return;
+    }
+    if (registered->onePerScene) {
+        auto [first, added] = onePerScene_.emplace(typeName, path);
+        if (!added) {
+            Error(file, path,
+                  "a second " + typeName + " (the first is on '" + first->second +
+                      "'): a scene holds one",
+                  "", typeName);
+        }
     }
     Component& component = object.AddComponent(registered->create());
     if (auto id = entry.find("id"); id != entry.end()) {

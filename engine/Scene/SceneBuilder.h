@@ -83,6 +83,8 @@ private:
     std::vector<AssetError>* errors_ = nullptr;
     std::vector<std::unique_ptr<Instance>> instances_;
     std::vector<std::string> templateStack_;
+    // Types a scene holds once: the name path of the first one built.
+    std::map<std::string, std::string> onePerScene_;
 };
 
 }  // namespace Engine

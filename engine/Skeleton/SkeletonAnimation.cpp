@@ -3,8 +3,6 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/EnableSequence.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Services/Log.h"
 
 namespace Engine {
 
@@ -13,45 +11,11 @@ std::string SkeletonAnimation::Describe() const {
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
-    state_.reset();
-    skeleton_.reset();
-    if (data) {
-        skeleton_ = std::make_unique<Skeleton>(data);
-        state_ = std::make_unique<AnimationState>(std::move(data));
-    }
+    player_.SetData(std::move(data));
 }
 
 void SkeletonAnimation::Awake() {
-    if (skeleton_ || skeletonData_.Empty()) {
-        return;
-    }
-    if (!AssetStore::HasCurrent()) {
-        Log::Error(Describe() + ": no asset store to load '" + skeletonData_.path + "' from");
-        return;
-    }
-    std::string error;
-    std::shared_ptr<const SkeletonData> data =
-        SkeletonData::Load(AssetStore::Current().Root(), skeletonData_.path, &error);
-    if (!data) {
-        Log::Error(Describe() + ": " + error);
-        return;
-    }
-    SetSkeletonData(data);
-    if (!initialSkin_.empty() && !skeleton_->SetSkin(initialSkin_)) {
-        Log::Error(Describe() + ": initialSkin '" + initialSkin_ + "' is not in " + data->File());
-    }
-    if (!initialAnimation_.item.empty()) {
-        if (AssetStore::Normalize(initialAnimation_.path) !=
-            AssetStore::Normalize(skeletonData_.path)) {
-            Log::Error(Describe() + ": initialAnimation '" + initialAnimation_.path + "#" +
-                       initialAnimation_.item + "' is not in skeletonData '" + skeletonData_.path +
-                       "'");
-        } else if (!state_->SetAnimation(0, initialAnimation_.item, loop_)) {
-            Log::Error(Describe() + ": initialAnimation '" + initialAnimation_.item +
-                       "' is not in " + data->File());
-        }
-    }
-    Pose();
+    player_.Load(Describe(), skeletonData_, initialSkin_, initialAnimation_, loop_);
 }
 
 void SkeletonAnimation::OnEnable() {
@@ -69,27 +33,19 @@ void SkeletonAnimation::OnDestroy() {
 }
 
 void SkeletonAnimation::Update(float deltaTime) {
-    if (!state_) {
-        return;
-    }
-    state_->Update(deltaTime * (timeScale_ < 0.0f ? 0.0f : timeScale_));
-    Pose();
+    player_.Update(deltaTime, timeScale_);
 }
 
 void SkeletonAnimation::Pose() {
-    if (!state_) {
-        return;
-    }
-    state_->Apply(*skeleton_);
-    skeleton_->UpdateWorldTransform();
+    player_.Pose();
 }
 
 void SkeletonAnimation::AppendQuads(std::vector<WorldQuadSource::Quad>& out) const {
-    if (hidden_ || !skeleton_) {
+    if (hidden_ || !player_.GetSkeleton()) {
         return;
     }
     scratch_.clear();
-    skeleton_->AppendQuads(scratch_);
+    player_.GetSkeleton()->AppendQuads(scratch_);
     const Matrix4x4 world = GetTransform().LocalToWorldMatrix();
     for (const Skeleton::Quad& quad : scratch_) {
         WorldQuadSource::Quad placed{quad.image, {}, {}};

@@ -11,6 +11,7 @@
 #include "engine/Render/WorldQuadSource.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
+#include "engine/Skeleton/SkeletonPlayer.h"
 
 namespace Engine {
 
@@ -57,8 +58,8 @@ public:
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
 
     // nullptr until data is loaded or set.
-    Skeleton* GetSkeleton() { return skeleton_.get(); }
-    AnimationState* GetAnimationState() { return state_.get(); }
+    Skeleton* GetSkeleton() { return player_.GetSkeleton(); }
+    AnimationState* GetAnimationState() { return player_.GetAnimationState(); }
 
     void Hide() { hidden_ = true; }
     void Show() { hidden_ = false; }
@@ -93,8 +94,7 @@ private:
     Color color_ = Color::White;
     int sortingOrder_ = 0;
 
-    std::unique_ptr<Skeleton> skeleton_;
-    std::unique_ptr<AnimationState> state_;
+    SkeletonPlayer player_;
     bool hidden_ = false;
     std::uint64_t enableSequence_ = 0;
     mutable std::vector<Skeleton::Quad> scratch_;
