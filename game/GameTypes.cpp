@@ -15,8 +15,10 @@
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/ProgressBarController.h"
+#include "game/Gameplay/Tutorials/ElementHighlightController.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
+#include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
 #include "game/Gameplay/Upgrades/CleanerRoom.h"
 #include "game/Gameplay/Upgrades/CleanerUpgradableItem.h"
@@ -31,10 +33,13 @@
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/LookCamera.h"
+#include "game/Utils/PopupBase.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/RewardEffectItem.h"
 #include "game/Utils/SFXGamePlayer.h"
+#include "game/Utils/SkeletonButton.h"
 #include "game/Utils/WaveAnimation.h"
 #include "game/WorldMap/WorldMapCameraController.h"
 #include "game/WorldMap/WorldMapCameraPinchZoom.h"
@@ -74,6 +79,11 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Utils::SFXGamePlayer>();
     Engine::TypeRegistry::Register<Utils::LookCamera>();
     Engine::TypeRegistry::Register<Utils::WaveAnimation>();
+    Engine::TypeRegistry::Register<Gameplay::UpgradePoolAnimation>();
+    Engine::TypeRegistry::Register<Gameplay::Tutorials::ElementHighlightController>();
+    Engine::TypeRegistry::Register<Utils::PopupBase>();
+    Engine::TypeRegistry::Register<Utils::SkeletonButton>();
+    Engine::TypeRegistry::Register<Utils::EventBlocker::EventSystemIntreruption>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraController>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapFollow>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraPinchZoom>();
