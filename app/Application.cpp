@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Demo/PopupDemo.h"
 #include "app/Demo/TapRecolor.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
@@ -100,6 +101,7 @@ void Application::RegisterComponents() {
     RegisterNavigationComponents();
     RegisterGameTypes();
     TypeRegistry::Register<TapRecolor>();
+    TypeRegistry::Register<PopupDemo>();
 }
 
 std::filesystem::path Application::AssetsRoot() const {
