@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 # The engine's folders, lowest first. A new folder takes its place here (and in the README).
 layers=(Services Math Object Events Tasks Core Scene Render Skeleton Tween Navigation Path
-        Physics Input Platform)
+        Physics Input Platform UI)
 
 declare -A rank
 for i in "${!layers[@]}"; do

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/Task.h"
 #include "game/Utils/PopupBase.h"
 

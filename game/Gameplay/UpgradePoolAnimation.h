@@ -4,7 +4,7 @@
 
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Tasks/Task.h"
 #include "engine/UI/SkeletonGraphic.h"
 #include "game/Core/Singleton/Singleton.h"

@@ -4,7 +4,7 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Tasks/CancellationTokenSource.h"
 #include "engine/Tasks/Task.h"

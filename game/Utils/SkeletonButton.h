@@ -5,7 +5,7 @@
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/Events/Event.h"
 #include "engine/Math/Color.h"
 #include "engine/Render/RichTextLabel.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "engine/UI/EventSystem.h"
 #include "game/Core/Singleton/Singleton.h"
 
