@@ -18,6 +18,7 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Scene/TemplateLibrary.h"
 #include "engine/Services/Log.h"
+#include "engine/UI/UiComponents.h"
 #include "engine/Skeleton/SkeletonComponents.h"
 
 using namespace Engine;
@@ -57,10 +58,26 @@ class Lamp : public Component {
 public:
     float brightness = 1.0f;
     Color tint = Color::White;
+    int toggles = 0;
+    void Toggle() { ++toggles; }
     void VisitFields(FieldVisitor& v) override {
         Component::VisitFields(v);
         v("brightness", brightness);
         v("tint", tint);
+    }
+    void VisitMethods(MethodVisitor& v) override {
+        Component::VisitMethods(v);
+        v("Toggle", this, &Lamp::Toggle);
+    }
+};
+
+// An event that scene files bind.
+class Doorbell : public Component {
+public:
+    Event<> rang;
+    void VisitFields(FieldVisitor& v) override {
+        Component::VisitFields(v);
+        v("rang", rang);
     }
 };
 
@@ -207,6 +224,8 @@ void RegisterDemoTypes() {
     TypeRegistry::Register<Demo::Sign>();
     TypeRegistry::Register<Demo::Walker>();
     TypeRegistry::Register<Demo::AwakeProbe>();
+    TypeRegistry::Register<Demo::Doorbell>();
+    RegisterUiComponents();
     DataAsset::Register<Demo::Config>();
     DataAsset::Register<Demo::Prices>();
     RegisterSkeletonComponents();  // the check of skeletons/
@@ -349,6 +368,35 @@ TEST_F(SceneFiles, NestedTemplatesApplyInnerOverridesBeforeOuterOnes) {
     EXPECT_EQ(Get<Demo::AwakeProbe>(result.scene->FindRoot("Probe")).bed.Get(), &bedB);
 }
 
+// --- Event bindings -------------------------------------------------------------------------
+
+TEST_F(SceneFiles, BoundEventCallsTheNamedMethodsAndCopiesFollowTheCopiedTree) {
+    Scene* scene = loader.LoadFile("scenes/doorbell.json").scene;
+    ASSERT_NE(scene, nullptr);
+    GameObject* porch = scene->FindRoot("Porch");
+    Demo::Lamp& porchLamp = Get<Demo::Lamp>(porch->Find("Lamp"));
+    Demo::Lamp& hallLamp = Get<Demo::Lamp>(scene->FindRoot("Hall"));
+
+    // Named by object id and by component id: two listeners on the porch lamp.
+    Get<Demo::Doorbell>(porch).rang.Invoke();
+    EXPECT_EQ(porchLamp.toggles, 2);
+    EXPECT_EQ(hallLamp.toggles, 1);
+
+    // A copy's bindings call the copy's own lamp; the hall, outside the copy, stays shared.
+    GameObject& copy = runtime.Instantiate(*porch);
+    Demo::Lamp& copiedLamp = Get<Demo::Lamp>(copy.Find("Lamp"));
+    Get<Demo::Doorbell>(&copy).rang.Invoke();
+    EXPECT_EQ(copiedLamp.toggles, 2);
+    EXPECT_EQ(porchLamp.toggles, 2);
+    EXPECT_EQ(hallLamp.toggles, 2);
+
+    // A destroyed target is skipped, never called.
+    runtime.Destroy(*scene->FindRoot("Hall"));
+    runtime.RunFrame(0.01);
+    Get<Demo::Doorbell>(porch).rang.Invoke();
+    EXPECT_EQ(porchLamp.toggles, 4);
+}
+
 // --- Errors ---------------------------------------------------------------------------------
 
 struct ErrorCase {
@@ -438,6 +486,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"broken_data.json", "data/broken.json", "", "slotz", "unknown field"},
         ErrorCase{"broken_data.json", "scenes/broken_data.json", "Sign", "config",
                   "the data asset 'data/broken.json' did not load"},
+        ErrorCase{"missing_method.json", "scenes/missing_method.json", "Bell", "rang[1]",
+                  "no method 'Blink' on Demo::Lamp of object 'Lamp' (its methods: Toggle)"},
+        ErrorCase{"missing_method.json", "scenes/missing_method.json", "Bell", "rang[2]",
+                  "object 'Door' has no Demo::Lamp for method 'Toggle'"},
+        ErrorCase{"two_event_systems.json", "scenes/two_event_systems.json", "UI 2", "",
+                  "a second Engine::EventSystem (the first is on 'UI 1'): a scene holds one"},
         ErrorCase{"wrong_data_type.json", "scenes/wrong_data_type.json", "Sign", "config",
                   "'data/prices.json' is a Demo::Prices, but the field refers to a Demo::Config"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) {
