@@ -18,8 +18,8 @@
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Scene/TemplateLibrary.h"
 #include "engine/Services/Log.h"
-#include "engine/UI/UiComponents.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/UI/UiComponents.h"
 
 using namespace Engine;
 
