@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Input/Input.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Canvas.h"
+#include "engine/Render/CanvasGroup.h"
+#include "engine/Render/CanvasRect.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Render/Screen.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Scene/SceneLoader.h"
+#include "engine/Services/Log.h"
+#include "engine/Skeleton/AnimationState.h"
+#include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/Skeleton/TrackEntry.h"
+#include "engine/Tasks/Task.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/SkeletonGraphic.h"
+#include "engine/UI/UiComponents.h"
+#include "game/GameTypes.h"
+#include "game/Gameplay/Tutorials/ElementHighlightController.h"
+#include "game/Gameplay/UpgradePoolAnimation.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "game/Utils/PopupBase.h"
+#include "game/Utils/SkeletonButton.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector2;
+using Engine::Vector3;
+using Gameplay::Tutorials::CoordinationSpace;
+using Gameplay::Tutorials::ElementHighlightController;
+using Utils::PopupBase;
+
+// A power of two: four frames are one fade of the popup (0.5 s), 1.6 frames a pop-in (0.2 s).
+constexpr double kStep = 0.125;
+
+// One bone, the skins the skeleton button switches between, a looping idle, a short hold and
+// a half-second effect.
+constexpr const char* kSkeleton = R"({
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "face", "bone": "root", "attachment": "face"}],
+  "skins": {
+    "default": {"face": {"face": {"image": "face.svg", "width": 100, "height": 50}}},
+    "active": {"face": {"face": {"image": "face.svg", "width": 100, "height": 50}}},
+    "pasive": {"face": {"face": {"image": "face.svg", "width": 100, "height": 50}}}
+  },
+  "animations": {
+    "idle": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 10}]}}},
+    "hold": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": 5}]}}},
+    "effect": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 90}]}}}
+  }
+})";
+
+// A 540 x 960 picture under a canvas of the same reference size: one unit per pixel.
+constexpr const char* kScene = R"({
+  "name": "Interface",
+  "objects": [
+    {"name": "Camera", "position": [0, 0, -10],
+     "components": [{"type": "Engine::Camera", "fields": {"size": 5, "isMain": true}}]},
+    {"id": "events", "name": "EventSystem", "components": [
+       {"type": "Engine::EventSystem"},
+       {"type": "Utils::EventBlocker::EventSystemIntreruption"}]},
+    {"name": "Canvas", "components": [
+       {"type": "Engine::Canvas", "fields": {"referenceResolution": [540, 960]}}],
+     "children": [
+       {"id": "popup", "name": "Popup", "components": [
+          {"type": "Engine::CanvasGroup", "id": "group"},
+          {"type": "Utils::PopupBase", "fields": {"_canvasGroup": {"ref": "group"}, "_duration": 0.5}}]},
+       {"id": "ok", "name": "OK", "components": [
+          {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [200, 100]}},
+          {"type": "Engine::SkeletonGraphic", "id": "okGraphic",
+           "fields": {"skeletonData": "skeletons/button.json"}},
+          {"type": "Engine::Button", "id": "okButton", "fields": {
+             "pressed": [{"object": {"ref": "ok"}, "component": "Utils::SkeletonButton", "method": "Hold"}],
+             "released": [{"object": {"ref": "ok"}, "component": "Utils::SkeletonButton", "method": "Release"}]}},
+          {"type": "Utils::SkeletonButton", "fields": {
+             "_graphic": {"ref": "okGraphic"}, "_button": {"ref": "okButton"},
+             "_idle": "skeletons/button.json#idle", "_hold": "skeletons/button.json#hold",
+             "_activeColor": "#FFFFFF", "_inActiveColor": "#808080", "_label": {"ref": "okLabel"}}}],
+        "children": [{"name": "Caption", "components": [
+          {"type": "Engine::RichTextLabel", "id": "okLabel", "fields": {"raycastTarget": false}}]}]},
+       {"name": "Highlight", "components": [
+          {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [540, 960]}},
+          {"type": "Engine::CanvasGroup", "id": "overlay", "fields": {"alpha": 0}},
+          {"type": "Gameplay::Tutorials::ElementHighlightController", "fields": {
+             "_overlay": {"ref": "overlay"}, "_rectangleView": {"ref": "rectangle"},
+             "_circleView": {"ref": "circle"}, "_handPivot": {"ref": "hand"}}}],
+        "children": [
+          {"name": "Rectangle", "components": [{"type": "Engine::CanvasRect", "id": "rectangle"}]},
+          {"name": "Circle", "components": [{"type": "Engine::CanvasRect", "id": "circle"}]},
+          {"name": "Hand", "components": [
+             {"type": "Engine::CanvasRect", "id": "hand", "fields": {"pivot": [0.2, 1]}}]}]},
+       {"name": "Effects", "components": [
+          {"type": "Gameplay::UpgradePoolAnimation", "fields": {
+             "_upgradeAnimation": "skeletons/button.json#effect",
+             "_upgradeStarAnimation": "skeletons/button.json#hold",
+             "_graphics": [{"ref": "effect1"}, {"ref": "effect2"}]}}],
+        "children": [
+          {"name": "Effect 1", "components": [
+             {"type": "Engine::SkeletonGraphic", "id": "effect1",
+              "fields": {"skeletonData": "skeletons/button.json", "raycastTarget": false}}]},
+          {"name": "Effect 2", "components": [
+             {"type": "Engine::SkeletonGraphic", "id": "effect2",
+              "fields": {"skeletonData": "skeletons/button.json", "raycastTarget": false}}]}]}]}
+  ]
+})";
+
+class InterfaceTest : public ::testing::Test {
+protected:
+    InterfaceTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
+        RegisterGameTypes();
+        Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
+        Engine::RegisterUiComponents();
+        Engine::Screen::SetSize(540, 960);
+        input_.SetScreenSize(540, 960);
+        runtime_.AddSystem(Engine::FramePhase::Input,
+                           [](float) { Engine::EventSystem::ProcessFrame(); });
+        std::filesystem::create_directories(folder_.Path() / "scenes");
+        std::filesystem::create_directories(folder_.Path() / "skeletons");
+        std::ofstream(folder_.Path() / "skeletons/button.json") << kSkeleton;
+        std::ofstream(folder_.Path() / "scenes/interface.json") << kScene;
+        const Engine::SceneLoader::Result result = loader_.LoadFile("scenes/interface.json");
+        if (!result.scene) {
+            throw std::runtime_error("scene does not load: " +
+                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
+        }
+        popup_ = &Get<PopupBase>("Popup");
+        group_ = &Get<Engine::CanvasGroup>("Popup");
+        RunFrames(1);
+    }
+
+    GameObject& Object(const char* name) {
+        GameObject* object = runtime_.FindObject(name);
+        if (!object) {
+            throw std::runtime_error(std::string("no object ") + name);
+        }
+        return *object;
+    }
+    template <class T>
+    T& Get(const char* name) {
+        T* component = Object(name).GetComponent<T>();
+        if (!component) {
+            throw std::runtime_error(std::string("no such component on ") + name);
+        }
+        return *component;
+    }
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            runtime_.RunFrame(kStep);
+        }
+    }
+    void Tap(Vector2 at) {
+        input_.FingerDown(1, at);
+        RunFrames(1);
+        input_.FingerUp(1, at);
+        RunFrames(1);
+    }
+    std::string Playing(const char* name) {
+        auto entry = Get<Engine::SkeletonGraphic>(name).GetAnimationState()->GetCurrent(0);
+        return entry ? entry->AnimationName() : "";
+    }
+
+    Engine::LogCapture log_;
+    TempFolder folder_{"hotel-interface"};
+    Engine::Runtime runtime_;
+    Engine::Input input_{runtime_};
+    Engine::AssetStore assets_;
+    Engine::SceneLoader loader_;
+    PopupBase* popup_ = nullptr;
+    Engine::CanvasGroup* group_ = nullptr;
+};
+
+// --- Popups ---------------------------------------------------------------------------------
+
+TEST_F(InterfaceTest, PopupStartsHiddenAndFadesInTakingInputFromTheStart) {
+    EXPECT_FALSE(popup_->GetGameObject().ActiveSelf());
+    EXPECT_EQ(group_->Alpha(), 0.0f);
+    Engine::Task<void> shown = popup_->ShowAsync();
+    EXPECT_TRUE(popup_->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(group_->Interactable());
+    EXPECT_TRUE(group_->BlocksRaycasts());
+    RunFrames(2);
+    EXPECT_GT(group_->Alpha(), 0.0f);
+    EXPECT_LT(group_->Alpha(), 1.0f);
+    RunFrames(2);
+    EXPECT_EQ(group_->Alpha(), 1.0f);
+    EXPECT_FALSE(shown.IsCompleted());  // its flow goes on in the next frame
+    RunFrames(1);
+    EXPECT_TRUE(shown.IsCompleted());
+}
+
+TEST_F(InterfaceTest, AFadeCutShortByTheOtherJumpsAndTheCloseWinsOnlyWhenItEnds) {
+    // Close while fading in: jumps to 1 and fades out to hidden.
+    popup_->Show();
+    RunFrames(2);
+    Engine::Task<void> closed = popup_->CloseAsync();
+    EXPECT_EQ(group_->Alpha(), 1.0f);
+    EXPECT_FALSE(group_->Interactable());
+    RunFrames(5);
+    EXPECT_TRUE(closed.IsCompleted());
+    EXPECT_FALSE(popup_->GetGameObject().ActiveSelf());
+
+    // Show while fading out: jumps to 0, fades in, and the stopped close never hides it.
+    popup_->Show();
+    RunFrames(4);
+    Engine::Task<void> stopped = popup_->CloseAsync();
+    RunFrames(2);
+    Engine::Task<void> shown = popup_->ShowAsync();
+    EXPECT_EQ(group_->Alpha(), 0.0f);
+    RunFrames(6);
+    EXPECT_TRUE(shown.IsCompleted());
+    EXPECT_TRUE(stopped.IsCompleted());
+    EXPECT_TRUE(popup_->GetGameObject().ActiveSelf());
+    EXPECT_EQ(group_->Alpha(), 1.0f);
+}
+
+TEST_F(InterfaceTest, ReleaseCountsOnlyOutsideAFade) {
+    struct Case {
+        const char* name;
+        int framesBeforeRelease;  // after ShowAsync; the fade-in takes 4
+        bool released;            // HandleReleaseAsync done one frame after Release
+    };
+    const Case cases[] = {
+        {"at the start of the fade-in", 0, false},
+        {"during the fade-in", 2, false},
+        {"after the fade-in", 4, true},
+        {"long after", 10, true},
+    };
+    for (const Case& c : cases) {
+        popup_->ForceClose();
+        RunFrames(1);
+        popup_->Show();
+        Engine::Task<void> release = popup_->HandleReleaseAsync();
+        RunFrames(c.framesBeforeRelease);
+        popup_->Release();
+        RunFrames(1);
+        EXPECT_EQ(release.IsCompleted(), c.released) << c.name;
+        RunFrames(8);
+        EXPECT_EQ(release.IsCompleted(), c.released) << c.name << ", later";
+    }
+}
+
+TEST_F(InterfaceTest, ForceCloseEndsTheWaitForReleaseAlsoDuringAFade) {
+    struct Case {
+        const char* name;
+        int framesBeforeForceClose;
+        bool waitingFirst;  // the opener waits for release before the forced close
+    };
+    const Case cases[] = {
+        {"open, waiting", 5, true},
+        {"fading in, waiting", 2, true},
+        {"fading in, the wait starts after it", 2, false},
+    };
+    for (const Case& c : cases) {
+        popup_->ForceClose();
+        RunFrames(1);
+        Engine::Task<void> shown = popup_->ShowAsync();
+        Engine::Task<void> release;
+        if (c.waitingFirst) {
+            release = popup_->HandleReleaseAsync();
+        }
+        RunFrames(c.framesBeforeForceClose);
+        popup_->ForceClose();
+        EXPECT_FALSE(popup_->GetGameObject().ActiveSelf()) << c.name;
+        EXPECT_EQ(group_->Alpha(), 0.0f) << c.name;
+        EXPECT_TRUE(popup_->HandleClose().IsCompleted()) << c.name;
+        RunFrames(4);
+        if (!c.waitingFirst) {
+            ASSERT_TRUE(shown.IsCompleted()) << c.name;
+            release = popup_->HandleReleaseAsync();
+        }
+        RunFrames(1);
+        EXPECT_TRUE(release.IsCompleted()) << c.name;
+    }
+}
+
+TEST_F(InterfaceTest, WaitingForReleaseWithoutAShowingEndsAtOnceAndLogsOnce) {
+    EXPECT_TRUE(popup_->HandleReleaseAsync().IsCompleted());
+    EXPECT_TRUE(popup_->HandleReleaseAsync().IsCompleted());
+    EXPECT_EQ(log_.Texts(Engine::LogLevel::Error).size(), 1u);
+    popup_->Release();  // before any showing: nothing to release, no error
+    EXPECT_EQ(log_.Texts(Engine::LogLevel::Error).size(), 1u);
+}
+
+// --- Skeleton button ------------------------------------------------------------------------
+
+TEST_F(InterfaceTest, SkeletonButtonHoldsWhilePressedAndClicksOnlyWhileActive) {
+    auto& button = Get<Utils::SkeletonButton>("OK");
+    int clicks = 0;
+    button.Clicked.Add([&clicks] { ++clicks; });
+    const Vector2 center{270, 480};
+    EXPECT_EQ(Playing("OK"), "idle");
+
+    input_.FingerDown(1, center);
+    RunFrames(1);
+    EXPECT_EQ(Playing("OK"), "hold");
+    input_.FingerUp(1, center);
+    RunFrames(1);
+    EXPECT_EQ(Playing("OK"), "idle");
+    EXPECT_EQ(clicks, 1);
+
+    button.SetButtonInactive();
+    Tap(center);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Playing("OK"), "idle");  // an inactive button is not pressed either
+    EXPECT_EQ(Get<Engine::RichTextLabel>("Caption").GetColor(),
+              (Engine::Color{128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f}));
+    EXPECT_EQ(Get<Engine::SkeletonGraphic>("OK").GetSkeleton()->SkinName(), "pasive");
+
+    button.SetButtonActive();
+    Tap(center);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(Get<Engine::SkeletonGraphic>("OK").GetSkeleton()->SkinName(), "active");
+}
+
+// --- Input blocking -------------------------------------------------------------------------
+
+TEST_F(InterfaceTest, InputReopensOnlyWhenEverySourceHasLeft) {
+    auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
+    Engine::Component& tutorial = Get<PopupBase>("Popup");
+    Engine::Component& panel = Get<Utils::SkeletonButton>("OK");
+    struct Case {
+        const char* name;
+        std::vector<Engine::Component*> adds;
+        std::vector<Engine::Component*> removes;
+        std::vector<bool> onAfterEachRemove;
+    };
+    const Case cases[] = {
+        {"one source asking twice", {&tutorial, &tutorial}, {&tutorial}, {true}},
+        {"two sources, first out first", {&tutorial, &panel}, {&tutorial, &panel}, {false, true}},
+        {"two sources, last out first", {&tutorial, &panel}, {&panel, &tutorial}, {false, true}},
+        {"a source that never asked", {&tutorial}, {&panel, &tutorial}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        for (Engine::Component* source : c.adds) {
+            blocker.AddRestriction(source);
+            EXPECT_FALSE(Engine::EventSystem::IsOn()) << c.name;
+        }
+        for (std::size_t i = 0; i < c.removes.size(); ++i) {
+            blocker.RemoveRestriction(c.removes[i]);
+            EXPECT_EQ(Engine::EventSystem::IsOn(), c.onAfterEachRemove[i]) << c.name << " " << i;
+        }
+    }
+    // With nothing listed, removing still switches the event system on.
+    blocker.EventSystem()->SetEnabled(false);
+    blocker.RemoveRestriction(&tutorial);
+    EXPECT_TRUE(Engine::EventSystem::IsOn());
+}
+
+// --- Element highlight ----------------------------------------------------------------------
+
+TEST_F(InterfaceTest, HighlightPopsInAndShowsTheHandOnlyAfterIt) {
+    auto& highlight = Get<ElementHighlightController>("Highlight");
+    Engine::CanvasRect& rectangle = Get<Engine::CanvasRect>("Rectangle");
+    GameObject& hand = Object("Hand");
+    Engine::Task<void> shown =
+        highlight.ShowRectangleAsync({10, 20, 0}, {120, 80}, CoordinationSpace::Canvas);
+    EXPECT_EQ(rectangle.Scale(), (Vector3{3, 3, 3}));
+    EXPECT_EQ(rectangle.Size(), (Vector2{120, 80}));
+    EXPECT_FALSE(hand.ActiveSelf());
+    RunFrames(1);  // 0.125 s
+    EXPECT_FALSE(hand.ActiveSelf());
+    EXPECT_GT(rectangle.Scale().x, 1.0f);
+    RunFrames(1);  // 0.25 s: the pop-in has ended in this frame's tween step
+    EXPECT_FALSE(hand.ActiveSelf());
+    RunFrames(1);  // its flow goes on
+    EXPECT_TRUE(shown.IsCompleted());
+    EXPECT_TRUE(hand.ActiveSelf());
+    EXPECT_EQ(rectangle.Scale(), (Vector3{1, 1, 1}));
+
+    // The circle replaces the rectangle; HideElements keeps the overlay, Hide clears it.
+    Engine::Task<void> overlay = highlight.ShowOverlayAsync();
+    highlight.ShowCircleAsync({0, 0, 0}, {50, 50}, CoordinationSpace::Canvas);
+    EXPECT_FALSE(rectangle.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(hand.ActiveSelf());
+    RunFrames(2);
+    EXPECT_TRUE(overlay.IsCompleted());
+    highlight.HideElements();
+    EXPECT_EQ(Get<Engine::CanvasGroup>("Highlight").Alpha(), 1.0f);
+    EXPECT_FALSE(Object("Circle").ActiveSelf());
+    highlight.Hide();
+    EXPECT_EQ(Get<Engine::CanvasGroup>("Highlight").Alpha(), 0.0f);
+}
+
+TEST_F(InterfaceTest, PositionPlacesPivotsOnScreenAndCanvasUsesAnchoredCoordinates) {
+    auto& highlight = Get<ElementHighlightController>("Highlight");
+    Engine::CanvasRect& rectangle = Get<Engine::CanvasRect>("Rectangle");
+    Engine::CanvasRect& circle = Get<Engine::CanvasRect>("Circle");
+    Engine::CanvasRect& hand = Get<Engine::CanvasRect>("Hand");
+    // The canvas at two reference units per pixel, so that the two spaces differ.
+    Get<Engine::Canvas>("Canvas").SetReferenceResolution({1080, 1920});
+    const Vector3 button = Get<Engine::CanvasRect>("OK").WorldPosition();
+    EXPECT_EQ(button, (Vector3{270, 480, 0}));
+    struct Case {
+        const char* name;
+        Vector3 position;
+        CoordinationSpace space;
+        Vector3 rectangleAt;  // world position: the pivot on screen
+        Vector2 anchoredAt;
+    };
+    const Case cases[] = {
+        {"Position", {300, 500, 0}, CoordinationSpace::Position, {300, 500, 0}, {60, 40}},
+        {"Canvas", {300, 500, 0}, CoordinationSpace::Canvas, {420, 730, 0}, {300, 500}},
+    };
+    for (const Case& c : cases) {
+        highlight.ShowRectangleAsync(c.position, {100, 100}, c.space);
+        RunFrames(2);
+        EXPECT_EQ(rectangle.WorldPosition(), c.rectangleAt) << c.name;
+        EXPECT_EQ(hand.WorldPosition(), c.rectangleAt) << c.name;
+        EXPECT_EQ(rectangle.AnchoredPosition(), c.anchoredAt) << c.name;
+        // The circle has no world-position case: x and y are anchored coordinates.
+        highlight.ShowCircleAsync(c.position, {100, 100}, c.space);
+        RunFrames(3);
+        EXPECT_EQ(circle.AnchoredPosition(), (Vector2{300, 500})) << c.name;
+        EXPECT_EQ(hand.AnchoredPosition(), (Vector2{300, 500})) << c.name;
+    }
+}
+
+TEST_F(InterfaceTest, WorldPointsConvertThroughTheMainCameraIntoTheController) {
+    auto& highlight = Get<ElementHighlightController>("Highlight");
+    // The camera looks along +z from (0, 0, -10): the origin is the middle of the picture,
+    // which is the controller's pivot; one world unit is 96 pixels (960 / 2 / 5).
+    EXPECT_EQ(highlight.ConvertToAnchoredWorldPosition({0, 0, 0}), (Vector3{0, 0, 0}));
+    const Vector3 at = highlight.ConvertToAnchoredWorldPosition({1, -2, 3});
+    EXPECT_NEAR(at.x, 96.0f, 1e-3f);
+    EXPECT_NEAR(at.y, -192.0f, 1e-3f);
+    EXPECT_EQ(at.z, 0.0f);
+}
+
+// --- Upgrade effects ------------------------------------------------------------------------
+
+TEST_F(InterfaceTest, UpgradeEffectsTakeFreeGraphicsAndDropWhenThePoolIsBusy) {
+    auto& pool = *Gameplay::UpgradePoolAnimation::Instance();
+    GameObject& first = Object("Effect 1");
+    GameObject& second = Object("Effect 2");
+    EXPECT_FALSE(first.ActiveSelf());
+    EXPECT_FALSE(second.ActiveSelf());
+
+    pool.PlayUpgradeAnimation();
+    pool.PlayUpgradeAnimation();
+    EXPECT_TRUE(first.ActiveSelf());
+    EXPECT_TRUE(second.ActiveSelf());
+    EXPECT_EQ(pool.GetFreeGraphic(), nullptr);
+    pool.PlayUpgradeStarAnimation();  // dropped
+    EXPECT_EQ(Playing("Effect 1"), "effect");
+    EXPECT_EQ(Playing("Effect 2"), "effect");
+
+    RunFrames(3);
+    EXPECT_TRUE(first.ActiveSelf());
+    RunFrames(2);  // past the half-second effect
+    EXPECT_FALSE(first.ActiveSelf());
+    EXPECT_FALSE(second.ActiveSelf());
+    EXPECT_EQ(pool.GetFreeGraphic(), &Get<Engine::SkeletonGraphic>("Effect 1"));
+}
+
+}  // namespace
