@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Object/Object.h"
 #include "engine/Events/EventBinding.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

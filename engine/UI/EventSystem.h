@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/Core/Component.h"
-#include "engine/Object/Object.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Object/Object.h"
 
 namespace Engine {
 

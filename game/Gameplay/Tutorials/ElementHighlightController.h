@@ -2,9 +2,9 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Object/Object.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Object/Object.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Render/CanvasRect.h"
 #include "engine/Tasks/Task.h"
