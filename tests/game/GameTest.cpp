@@ -26,6 +26,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/TextFile.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/UI/UiComponents.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
@@ -51,6 +52,7 @@ protected:
     GameTest() {
         Engine::RegisterRenderComponents();
         Engine::RegisterSkeletonComponents();
+        Engine::RegisterUiComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterPhysicsComponents();
         Engine::RegisterNavigationComponents();

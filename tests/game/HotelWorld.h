@@ -22,6 +22,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/UI/UiComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
 #include "game/GameTypes.h"
@@ -45,6 +46,7 @@ public:
         : assets_(assetsFolder), loader_(runtime_, assets_) {
         Engine::RegisterRenderComponents();
         Engine::RegisterSkeletonComponents();
+        Engine::RegisterUiComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterPhysicsComponents();
         Engine::RegisterNavigationComponents();

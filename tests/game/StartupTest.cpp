@@ -15,6 +15,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/UI/UiComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/GameTypes.h"
 #include "tests/TempFolder.h"
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         Engine::RegisterRenderComponents();
         Engine::RegisterSkeletonComponents();
+        Engine::RegisterUiComponents();
         Engine::RegisterPathComponents();
         Engine::RegisterPhysicsComponents();
         Engine::RegisterNavigationComponents();
