@@ -32,6 +32,11 @@ struct Color {
                 from.b + (to.b - from.b) * c, from.a + (to.a - from.a) * c};
     }
 
+    // Component-wise, alpha included: a tint over a colour.
+    friend constexpr Color operator*(const Color& p, const Color& q) {
+        return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
+    }
+
     bool operator==(const Color&) const = default;
 };
 

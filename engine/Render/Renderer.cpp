@@ -265,15 +265,23 @@ void Renderer::Impl::DrawCanvases(Batcher& batcher) {
         const GameObject& object = graphic->GetGameObject();
         const float alpha = CanvasGroup::EffectOn(object).alpha;
         const std::optional<Rect> rect = graphic->ScreenRect();
-        if (alpha <= 0.0f || !rect || rect->width <= 0.0f || rect->height <= 0.0f) {
+        if (alpha <= 0.0f || !rect) {
             continue;
         }
+        // Images and texts fill their rectangle; a graphic that draws itself places its quads.
+        const bool empty = rect->width <= 0.0f || rect->height <= 0.0f;
         if (const auto* image = dynamic_cast<const CanvasImage*>(graphic)) {
-            DrawImage(batcher, *image, *rect, alpha);
+            if (!empty) {
+                DrawImage(batcher, *image, *rect, alpha);
+            }
         } else if (const auto* text = dynamic_cast<const CanvasText*>(graphic)) {
-            DrawText(batcher, *text, *rect, alpha, graphic->GetCanvas()->ScaleFactor());
+            if (!empty) {
+                DrawText(batcher, *text, *rect, alpha, graphic->GetCanvas()->ScaleFactor());
+            }
         } else if (const auto* label = dynamic_cast<const RichTextLabel*>(graphic)) {
-            DrawRichText(batcher, *label, *rect, alpha, graphic->GetCanvas()->ScaleFactor());
+            if (!empty) {
+                DrawRichText(batcher, *label, *rect, alpha, graphic->GetCanvas()->ScaleFactor());
+            }
         } else {
             DrawQuads(batcher, *graphic, alpha);
         }

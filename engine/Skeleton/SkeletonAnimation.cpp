@@ -52,8 +52,7 @@ void SkeletonAnimation::AppendQuads(std::vector<WorldQuadSource::Quad>& out) con
         for (int i = 0; i < 4; ++i) {
             placed.corners[i] = world.MultiplyPoint3x4({quad.corners[i].x, quad.corners[i].y, 0});
         }
-        placed.color = {quad.color.r * color_.r, quad.color.g * color_.g, quad.color.b * color_.b,
-                        quad.color.a * color_.a};
+        placed.color = quad.color * color_;
         out.push_back(placed);
     }
 }

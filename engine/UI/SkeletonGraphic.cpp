@@ -36,8 +36,7 @@ void SkeletonGraphic::AppendQuads(std::vector<CanvasGraphic::Quad>& out) const {
         for (int i = 0; i < 4; ++i) {
             placed.corners[i] = mapping->ToScreen(mapping->pivot + quad.corners[i]);
         }
-        placed.color = {quad.color.r * tint.r, quad.color.g * tint.g, quad.color.b * tint.b,
-                        quad.color.a * tint.a};
+        placed.color = quad.color * tint;
         out.push_back(placed);
     }
 }

@@ -26,6 +26,8 @@
 #include "engine/Render/Screen.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Services/Log.h"
+#include "engine/Skeleton/SkeletonData.h"
+#include "engine/UI/SkeletonGraphic.h"
 #include "tests/engine/GoldenImage.h"
 
 using namespace Engine;
@@ -449,6 +451,38 @@ TEST_F(RenderTest, ObjectScaleGrowsAnElementAndItsChildrenAboutThePivot) {
     // Its own half scale applies about its own pivot, inside the panel's.
     child.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     EXPECT_EQ(child.GetComponent<CanvasRect>()->ScreenRect(), (Rect{650, 425, 50, 75}));
+}
+
+TEST_F(RenderTest, CanvasSkeletonDrawsInReferencePixelsAboutItsPivot) {
+    Open(540, 960);  // the default canvas: half a screen pixel per reference pixel
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    // The pivot at (540 + 200, 960) reference pixels: (370, 480) on the picture.
+    GameObject& face =
+        AddCanvasRect("face", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {});
+    face.GetTransform().SetLocalScale({2, 2, 1});
+    SkeletonGraphic& graphic = face.AddComponent<SkeletonGraphic>();
+    graphic.SetColor(kRedColor);
+    std::string error;
+    graphic.SetSkeletonData(SkeletonData::Parse(R"({
+      "bones": [{"name": "root"}, {"name": "body", "parent": "root", "x": 40}],
+      "slots": [{"name": "body", "bone": "body", "attachment": "body"}],
+      "skins": {"default": {"body": {"body": {"image": "images/square.png", "width": 100, "height": 60}}}}
+    })",
+                                                "face.json", &error));
+    ASSERT_TRUE(error.empty()) << error;
+    graphic.Pose();
+    Frame();
+    // 40 units right of the pivot at twice the size and half a pixel each: centred at (410, 480),
+    // 100 by 60 pixels.
+    EXPECT_EQ(PixelAt(410, 480), kRed);
+    EXPECT_EQ(PixelAt(362, 480), kRed);
+    EXPECT_EQ(PixelAt(357, 480), kBlack);
+    EXPECT_EQ(PixelAt(457, 480), kRed);
+    EXPECT_EQ(PixelAt(463, 480), kBlack);
+    EXPECT_EQ(PixelAt(410, 507), kRed);
+    EXPECT_EQ(PixelAt(410, 513), kBlack);
+    EXPECT_EQ(renderer->LastFrameStats().canvasGraphics, 1);
 }
 
 TEST_F(RenderTest, CanvasGroupAlphasMultiply) {
