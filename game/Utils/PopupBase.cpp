@@ -9,7 +9,10 @@ namespace Utils {
 
 void PopupBase::Awake() {
     SetGroup(0.0f, false);
-    GetGameObject().SetActive(false);
+    // A panel placed inactive first wakes inside ShowAsync's activation: it stays shown.
+    if (!_cancellationToken) {
+        GetGameObject().SetActive(false);
+    }
 }
 
 void PopupBase::SetGroup(float alpha, bool takesInput) {

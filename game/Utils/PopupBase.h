@@ -48,7 +48,7 @@ protected:
     virtual void OnOpened() {}
     virtual void OnClosed() {}
 
-    // Hides the panel: opacity 0, no input, object inactive.
+    // Hides the panel: opacity 0, no input, object inactive (unless a showing woke it).
     void Awake() override;
 
 private:

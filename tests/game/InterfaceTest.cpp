@@ -78,6 +78,9 @@ constexpr const char* kScene = R"({
        {"id": "popup", "name": "Popup", "components": [
           {"type": "Engine::CanvasGroup", "id": "group"},
           {"type": "Utils::PopupBase", "fields": {"_canvasGroup": {"ref": "group"}, "_duration": 0.5}}]},
+       {"name": "Late Popup", "active": false, "components": [
+          {"type": "Engine::CanvasGroup", "id": "lateGroup"},
+          {"type": "Utils::PopupBase", "fields": {"_canvasGroup": {"ref": "lateGroup"}, "_duration": 0.5}}]},
        {"id": "ok", "name": "OK", "components": [
           {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [200, 100]}},
           {"type": "Engine::SkeletonGraphic", "id": "okGraphic",
@@ -200,6 +203,14 @@ TEST_F(InterfaceTest, PopupStartsHiddenAndFadesInTakingInputFromTheStart) {
     EXPECT_FALSE(shown.IsCompleted());  // its flow goes on in the next frame
     RunFrames(1);
     EXPECT_TRUE(shown.IsCompleted());
+}
+
+TEST_F(InterfaceTest, APopupPlacedInactiveWakesInItsFirstShowingAndStaysShown) {
+    auto& late = Get<PopupBase>("Late Popup");
+    late.Show();
+    RunFrames(5);
+    EXPECT_TRUE(late.GetGameObject().ActiveSelf());
+    EXPECT_EQ(Get<Engine::CanvasGroup>("Late Popup").Alpha(), 1.0f);
 }
 
 TEST_F(InterfaceTest, AFadeCutShortByTheOtherJumpsAndTheCloseWinsOnlyWhenItEnds) {
