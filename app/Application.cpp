@@ -163,8 +163,8 @@ int Application::Run() {
     Input input(runtime);
     input.SetScreenSize(display->Width(), display->Height());
     input.SetUiHitTest([](Vector2 point) { return EventSystem::IsPointerOverUi(point); });
-    // The UI takes the touches that Input has just made this frame's.
-    runtime.AddSystem(FramePhase::Input, [](float) { EventSystem::ProcessFrame(); });
+    // The UI takes the touches that Input has just made this frame's (FramePhase).
+    runtime.AddSystem(FramePhase::UiEvents, [](float) { EventSystem::ProcessFrame(); });
     SdlInputSource sdlInput(input);
     std::unique_ptr<InputScriptPlayer> player;
     if (script) {

@@ -35,7 +35,7 @@ void BM_FrameWithPopup(benchmark::State& state) {
     Engine::Display display(options);
     Engine::AssetStore assets(HOTEL_SOURCE_DIR "/assets");
     Engine::Input input(runtime);
-    runtime.AddSystem(Engine::FramePhase::Input,
+    runtime.AddSystem(Engine::FramePhase::UiEvents,
                       [](float) { Engine::EventSystem::ProcessFrame(); });
     Engine::Renderer renderer(runtime, display, assets.Root());
     Engine::SceneLoader loader(runtime, assets);

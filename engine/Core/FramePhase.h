@@ -12,6 +12,7 @@ namespace Engine {
 // the order of two systems never depends on which of them was made first.
 enum class FramePhase {
     Input,         // Input: this frame's touches and pointer (its feeder first: scripted input)
+    UiEvents,      // EventSystem::ProcessFrame: those touches pressed and clicked on the canvas
     Start,         // (runtime) Start of the components enabled since the last Start step
     Update,        // (runtime) Update of components; skeletons animate here (SkeletonAnimation)
     SceneLoading,  // SceneLoader: reads and builds, then activates, the scenes loaded over frames

@@ -20,11 +20,11 @@ class Runtime;
 // and Input::IsPointerOverUI() answers false; switching it off releases the buttons it holds
 // (Released, no Clicked).
 //
-// Each frame (ProcessFrame, after Input's update): a touch that begins is hit-tested
-// (Canvas::Raycast); the nearest enabled button up from the graphic hit is pressed if it is
-// interactable. A touch that ends releases its button, and clicks it when the same hit test
-// at the end finds that button again. A cancelled or vanished touch (ResetInputAxes) releases
-// without a click. Main thread only.
+// Each frame (ProcessFrame, the FramePhase::UiEvents step after Input's): a touch that begins is
+// hit-tested (Canvas::Raycast); the nearest enabled button up from the graphic hit is pressed if it
+// is interactable. A touch that ends releases its button, and clicks it when the same hit test at
+// the end finds that button again. A cancelled or vanished touch (ResetInputAxes) releases without
+// a click. Main thread only.
 class EventSystem : public Component {
 public:
     ~EventSystem() override;

@@ -27,7 +27,7 @@ public:
         Screen::SetSize(540, 960);
         input.SetScreenSize(540, 960);
         input.SetUiHitTest([](Vector2 p) { return EventSystem::IsPointerOverUi(p); });
-        runtime.AddSystem(FramePhase::Input, [](float) { EventSystem::ProcessFrame(); });
+        runtime.AddSystem(FramePhase::UiEvents, [](float) { EventSystem::ProcessFrame(); });
 
         system = &runtime.CreateObject("EventSystem").AddComponent<EventSystem>();
         canvas = &runtime.CreateObject("Canvas");

@@ -129,7 +129,7 @@ protected:
         Engine::RegisterUiComponents();
         Engine::Screen::SetSize(540, 960);
         input_.SetScreenSize(540, 960);
-        runtime_.AddSystem(Engine::FramePhase::Input,
+        runtime_.AddSystem(Engine::FramePhase::UiEvents,
                            [](float) { Engine::EventSystem::ProcessFrame(); });
         std::filesystem::create_directories(folder_.Path() / "scenes");
         std::filesystem::create_directories(folder_.Path() / "skeletons");
