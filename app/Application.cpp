@@ -27,6 +27,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
+#include "engine/Services/StartupTimes.h"
 #include "engine/Services/TextFile.h"
 #include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/UI/EventSystem.h"
@@ -88,6 +89,37 @@ private:
     int count_ = 0;
 };
 
+// With --startup-times: marks the first frame drawn, then the frame that first draws another
+// scene made active (the game scene, after the start-up scene's wait) and the end of the frame
+// after it, the first in which that scene's own components have run.
+class StartupWatch {
+public:
+    explicit StartupWatch(Runtime& runtime) : runtime_(runtime), first_(runtime.ActiveScene()) {}
+
+    void AfterRender() {
+        ++frame_;
+        const Scene* active = runtime_.ActiveScene();
+        if (frame_ == 1) {
+            StartupTimes::Mark("first frame drawn");
+        }
+        if (changedAt_ == 0 && active != first_ && active) {
+            changedAt_ = frame_;
+            StartupTimes::Mark("frame " + std::to_string(frame_) + ": scene '" + active->Name() +
+                               "' active and drawn");
+        } else if (changedAt_ != 0 && frame_ == changedAt_ + 1) {
+            StartupTimes::Finish("frame " + std::to_string(frame_) + ": scene '" +
+                                 (active ? active->Name() : std::string()) +
+                                 "' ran its first frame");
+        }
+    }
+
+private:
+    Runtime& runtime_;
+    const Scene* first_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t changedAt_ = 0;
+};
+
 }  // namespace
 
 Application::Application(CommandLine line) : line_(std::move(line)) {}
@@ -126,6 +158,10 @@ int Application::Check() {
 }
 
 int Application::Run() {
+    if (line_.startupTimes) {
+        StartupTimes::Enable();
+        StartupTimes::Mark("main");
+    }
     RegisterComponents();
     Paths::SetDataFolderName(kDataFolderName);
     if (line_.dataDir) {
@@ -200,6 +236,12 @@ int Application::Run() {
         std::fprintf(stderr, "hotel: the scene with build index %d could not be loaded\n",
                      line_.scene);
         return 1;
+    }
+    StartupTimes::Mark("first scene loaded");
+    std::optional<StartupWatch> watch;
+    if (StartupTimes::Enabled()) {
+        watch.emplace(runtime);
+        runtime.AddSystem(FramePhase::Render, [&](float) { watch->AfterRender(); });
     }
 
     FrameLoopOptions options;

@@ -34,6 +34,7 @@ const char* CommandLine::Usage() {
            "  --assets DIR          the assets folder (default: the one the program was built "
            "with)\n"
            "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
+           "  --startup-times       log each start-up step with its time since launch\n"
            "  --check               load every scene, template and data asset; report every error\n"
            "  --help                this text\n";
 }
@@ -98,6 +99,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             }
         } else if (arg == "--sdk-fail") {
             line.sdkFail = true;
+        } else if (arg == "--startup-times") {
+            line.startupTimes = true;
         } else if (arg == "--check") {
             line.check = true;
         } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input" ||

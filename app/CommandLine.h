@@ -16,6 +16,7 @@ struct CommandLine {
     int scene = 0;
     bool check = false;
     bool sdkFail = false;
+    bool startupTimes = false;  // log the start-up's steps with their times
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;
     double screenshotEvery = 0.0;  // simulated seconds between numbered screenshots

@@ -10,6 +10,7 @@
 
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
+#include "engine/Services/StartupTimes.h"
 
 namespace Engine {
 
@@ -83,6 +84,7 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
             throw SdlFailure("SDL video could not start");
         }
         d.videoStarted = true;
+        StartupTimes::Mark("SDL video started");
         IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) {
             throw SdlFailure("SDL_ttf could not start");
@@ -103,6 +105,7 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
             if (!d.window) {
                 throw SdlFailure("the window could not be made");
             }
+            StartupTimes::Mark("window made");
             d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
             if (!d.renderer) {
                 Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
@@ -117,6 +120,7 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
         d.Release();
         throw;
     }
+    StartupTimes::Mark("renderer made");
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
     d.RefreshSize();
     d.previous = currentDisplay;

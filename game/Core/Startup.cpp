@@ -6,6 +6,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Scene/SceneLoader.h"
+#include "engine/Services/StartupTimes.h"
 #include "engine/Tasks/Waits.h"
 #include "engine/Tween/Tweens.h"
 
@@ -30,8 +31,11 @@ void Startup::Start() {
 
 Engine::Task<void> Startup::RunAsync() {
     co_await _gamePlayState->InitializeAsync();
+    Engine::StartupTimes::Mark("player record loaded");
     InitSDK();
+    Engine::StartupTimes::Mark("SDK started; the designed wait begins");
     co_await Engine::Delay(kDelayBeforeGameSceneMs);
+    Engine::StartupTimes::Mark("the designed wait is over; the game scene loads");
 
     Engine::Task<Engine::Scene*> load =
         Engine::SceneLoader::Current().LoadSceneAsync(_mainLevelIndex);
