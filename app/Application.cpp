@@ -63,8 +63,11 @@ public:
         }
     }
 
+    // Whether the frame at this simulated time is one to save.
+    bool Due(double time) const { return time + 1e-9 >= next_; }
+
     void AfterRender(double time) {
-        if (time + 1e-9 < next_) {
+        if (!Due(time)) {
             return;
         }
         char name[32];
@@ -256,6 +259,13 @@ int Application::Run() {
         options.fixedStep = line_.fixedDt;
     }
     FrameLoop loop(runtime);
+    if (display->IsHeadless()) {
+        // Nobody sees a headless picture but its screenshots.
+        renderer.DrawOnlyWhen([&] {
+            return (series && series->Due(runtime.GetClock().Time())) ||
+                   (line_.screenshot && loop.EndsAfterThisFrame());
+        });
+    }
     const auto frames = loop.Run(options, [&] {
         return display->PumpEvents([&](const auto& event) {
             if (const int change = Display::BackgroundChange(event)) {
@@ -264,6 +274,12 @@ int Application::Run() {
             sdlInput.HandleEvent(event);
         });
     });
+
+    // A loop ended early (SDL_QUIT on an interrupt) has not drawn its last frame yet.
+    if (display->IsHeadless() && line_.screenshot &&
+        renderer.LastDrawnFrame() != runtime.GetClock().FrameCount()) {
+        renderer.RenderFrame();
+    }
 
     // Taken before the quitting handlers run, so it shows the game as the last frame left it.
     bool stateWritten = true;

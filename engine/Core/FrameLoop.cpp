@@ -11,14 +11,11 @@ std::uint64_t FrameLoop::Run(const FrameLoopOptions& options,
                              const std::function<bool()>& beforeFrame) {
     using WallClock = std::chrono::steady_clock;
     stop_ = false;
-    std::uint64_t frames = 0;
+    options_ = options;
+    frames_ = 0;
     WallClock::time_point last = WallClock::now();
     while (!stop_) {
-        if (options.maxFrames != 0 && frames >= options.maxFrames) {
-            break;
-        }
-        // Small tolerance so that 0.5 s at a 1/60 step does not run one frame too many.
-        if (options.maxSeconds > 0.0 && runtime_.GetClock().Time() >= options.maxSeconds - 1e-9) {
+        if (LimitReached(frames_)) {
             break;
         }
         if (beforeFrame && !beforeFrame()) {
@@ -37,9 +34,21 @@ std::uint64_t FrameLoop::Run(const FrameLoopOptions& options,
             last = now;
         }
         runtime_.RunFrame(elapsed);
-        ++frames;
+        ++frames_;
     }
-    return frames;
+    return frames_;
+}
+
+bool FrameLoop::EndsAfterThisFrame() const {
+    return LimitReached(frames_ + 1);
+}
+
+bool FrameLoop::LimitReached(std::uint64_t framesRun) const {
+    if (options_.maxFrames != 0 && framesRun >= options_.maxFrames) {
+        return true;
+    }
+    // Small tolerance so that 0.5 s at a 1/60 step does not run one frame too many.
+    return options_.maxSeconds > 0.0 && runtime_.GetClock().Time() >= options_.maxSeconds - 1e-9;
 }
 
 }  // namespace Engine

@@ -30,8 +30,18 @@ public:
     // Ends the loop after the current frame; callable from inside a frame.
     void RequestStop() { stop_ = true; }
 
+    // Inside a frame of Run (after the clock has advanced): whether the options' frame or time
+    // limit ends the loop after this frame. A stop that beforeFrame or RequestStop asks for
+    // later is not foreseen.
+    bool EndsAfterThisFrame() const;
+
 private:
+    // Whether `framesRun` frames, with the clock where it is now, reach a limit.
+    bool LimitReached(std::uint64_t framesRun) const;
+
     Runtime& runtime_;
+    FrameLoopOptions options_;
+    std::uint64_t frames_ = 0;  // frames finished in the current Run
     bool stop_ = false;
 };
 

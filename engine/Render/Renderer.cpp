@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
@@ -136,6 +137,8 @@ struct Renderer::Impl {
     ImageCache images;
     TextRasterizer texts;
     Runtime::SystemId system = 0;
+    std::function<bool()> due;
+    std::uint64_t lastDrawnFrame = 0;
     FrameStats stats;
     std::vector<WorldQuad> quads;
     std::vector<WorldQuadSource::Quad> sourceQuads;
@@ -435,7 +438,11 @@ void Renderer::Impl::DrawRichText(Batcher& batcher, const RichTextLabel& label, 
 
 Renderer::Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot)
     : impl_(std::make_unique<Impl>(runtime, display, std::move(assetsRoot))) {
-    impl_->system = runtime.AddSystem(FramePhase::Render, [this](float) { RenderFrame(); });
+    impl_->system = runtime.AddSystem(FramePhase::Render, [this](float) {
+        if (!impl_->due || impl_->due()) {
+            RenderFrame();
+        }
+    });
 }
 
 Renderer::~Renderer() {
@@ -445,6 +452,7 @@ Renderer::~Renderer() {
 void Renderer::RenderFrame() {
     Impl& d = *impl_;
     SDL_Renderer* sdl = d.display.NativeRenderer();
+    d.lastDrawnFrame = d.runtime.GetClock().FrameCount();
     d.stats = {};
     Camera* camera = Camera::Main();
     if (camera && !d.Mine(*camera)) {
@@ -466,6 +474,14 @@ void Renderer::RenderFrame() {
     d.texts.EndFrame();
     d.stats.geometryBatches = batcher.batches;
     d.display.Present();
+}
+
+void Renderer::DrawOnlyWhen(std::function<bool()> due) {
+    impl_->due = std::move(due);
+}
+
+std::uint64_t Renderer::LastDrawnFrame() const {
+    return impl_->lastDrawnFrame;
 }
 
 const std::filesystem::path& Renderer::AssetsRoot() const {

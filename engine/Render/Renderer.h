@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,12 @@ public:
 
     // Draws and presents one frame now (the frame's Render step calls this).
     void RenderFrame();
+    // From now on the Render phase draws only the frames for which `due` answers true: a
+    // headless run draws just the pictures it saves. Drawing changes nothing that the game
+    // reads, so what is not drawn is not missed. Null (the default) draws every frame.
+    void DrawOnlyWhen(std::function<bool()> due);
+    // The runtime's frame count at the last RenderFrame; 0 before the first.
+    std::uint64_t LastDrawnFrame() const;
 
     const std::filesystem::path& AssetsRoot() const;
     // The image's own size [pixels], loading it; nullopt for a missing or broken image.

@@ -328,6 +328,32 @@ TEST_F(RenderTest, MissingOrBrokenImageIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(renderer->LastFrameStats().canvasGraphics, 0);
 }
 
+TEST_F(RenderTest, DrawsOnlyTheFramesThatAreDueAndKeepsTheLastPicture) {
+    Open(64, 64);
+    Camera& camera = AddCamera({0, 0, -10}, {}, 5.0f, kRedColor);
+    bool due = false;
+    renderer->DrawOnlyWhen([&] { return due; });
+    Frame();
+    EXPECT_EQ(renderer->LastDrawnFrame(), 0u);
+    EXPECT_NE(PixelAt(32, 32), kRed);
+
+    due = true;
+    Frame();
+    EXPECT_EQ(renderer->LastDrawnFrame(), 2u);
+    EXPECT_EQ(PixelAt(32, 32), kRed);
+
+    due = false;
+    camera.SetBackgroundColor(kGreenColor);
+    Frame();
+    EXPECT_EQ(renderer->LastDrawnFrame(), 2u);
+    EXPECT_EQ(PixelAt(32, 32), kRed);
+
+    renderer->DrawOnlyWhen(nullptr);
+    Frame();
+    EXPECT_EQ(renderer->LastDrawnFrame(), 4u);
+    EXPECT_EQ(PixelAt(32, 32), kGreen);
+}
+
 // --- Camera ----------------------------------------------------------------------------------
 
 TEST_F(RenderTest, TiltedCameraScreenPointsAndRaysRoundTrip) {

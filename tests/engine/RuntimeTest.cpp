@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Tasks.h"
@@ -362,6 +363,46 @@ TEST(FrameClock, ClampsTheFrameTimeToAThirdOfASecond) {
     EXPECT_NEAR(runtime.GetClock().Time(), total, 1e-6);
     EXPECT_EQ(runtime.GetClock().FrameCount(), std::size(cases));
 }
+
+struct LastFrameCase {
+    const char* name;
+    std::uint64_t maxFrames;
+    double maxSeconds;
+    double step;
+    std::uint64_t last;  // the frame the loop ends after
+};
+
+class FrameLoopLastFrameTest : public ::testing::TestWithParam<LastFrameCase> {};
+
+// A headless run draws only its last frame for its closing screenshot: the loop must foresee
+// that frame, and no other, from inside it.
+TEST_P(FrameLoopLastFrameTest, ForeseesTheFrameItsLimitEndsAfter) {
+    const LastFrameCase& c = GetParam();
+    Runtime runtime;
+    FrameLoop loop(runtime);
+    std::vector<std::uint64_t> foreseen;
+    runtime.AddSystem(FramePhase::Render, [&](float) {
+        if (loop.EndsAfterThisFrame()) {
+            foreseen.push_back(runtime.GetClock().FrameCount());
+        }
+    });
+    FrameLoopOptions options;
+    options.maxFrames = c.maxFrames;
+    options.maxSeconds = c.maxSeconds;
+    options.fixedStep = c.step;
+    EXPECT_EQ(loop.Run(options), c.last);
+    EXPECT_EQ(foreseen, std::vector<std::uint64_t>{c.last});
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FrameLoopLastFrameTest,
+                         ::testing::Values(LastFrameCase{"Frames", 5, 0.0, 0.1, 5},
+                                           LastFrameCase{"Seconds", 0, 0.5, 1.0 / 60.0, 30},
+                                           LastFrameCase{"SecondsOnAStep", 0, 0.3, 0.1, 3},
+                                           LastFrameCase{"FramesBeforeSeconds", 4, 10.0, 0.1, 4},
+                                           LastFrameCase{"SecondsBeforeFrames", 100, 0.25, 0.1, 3}),
+                         [](const ::testing::TestParamInfo<LastFrameCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 namespace {
 
