@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Demo/PopupDemo.h"
 #include "app/Demo/TapRecolor.h"
@@ -226,6 +228,14 @@ int Application::Run() {
             });
     }
     Renderer renderer(runtime, *display, root);
+    if (!display->IsHeadless()) {
+        // Every image of the assets, rasterised on workers while the start-up scene shows its
+        // splash, so that the game scene's first frame finds them ready.
+        std::vector<std::string> images = assets.ListFiles("", ".svg");
+        const std::vector<std::string> pictures = assets.ListFiles("", ".png");
+        images.insert(images.end(), pictures.begin(), pictures.end());
+        renderer.PrepareImages(images);
+    }
 
     std::optional<ScreenshotSeries> series;
     if (line_.screenshotDir) {

@@ -24,7 +24,8 @@ std::uint64_t FrameLoop::Run(const FrameLoopOptions& options,
         double elapsed = options.fixedStep;
         if (options.fixedStep <= 0.0) {
             const int cap = runtime_.TargetFrameRate();
-            if (cap > 0) {
+            // The first frame starts at once: nothing came before it to keep apart from.
+            if (cap > 0 && frames_ > 0) {
                 const auto budget = std::chrono::duration<double>(1.0 / cap);
                 const auto due = last + std::chrono::duration_cast<WallClock::duration>(budget);
                 std::this_thread::sleep_until(due);

@@ -99,9 +99,17 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
             d.renderer = SDL_CreateSoftwareRenderer(d.surface);
         } else {
             SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-            d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+            auto makeWindow = [&](Uint32 flags) {
+                return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, d.width, d.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
+            };
+            // Made for OpenGL from the start: the accelerated renderer would otherwise make the
+            // window a second time to give it a GL context.
+            d.window = makeWindow(SDL_WINDOW_OPENGL);
+            if (!d.window) {
+                d.window = makeWindow(0);
+            }
             if (!d.window) {
                 throw SdlFailure("the window could not be made");
             }
@@ -110,6 +118,11 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
             if (!d.renderer) {
                 Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
                              "); drawing in software");
+                SDL_DestroyWindow(d.window);
+                d.window = makeWindow(0);
+                if (!d.window) {
+                    throw SdlFailure("the window could not be made");
+                }
                 d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
             }
         }

@@ -24,11 +24,11 @@ struct DisplayOptions {
     std::string title;
 };
 
-// Owns SDL's video set-up and the picture everything is drawn into: a resizable window with
-// SDL's accelerated renderer where there is one (software otherwise; vsync off, the frame loop
-// caps the rate), or the headless surface. Headless, it sets SDL_VIDEODRIVER and
-// SDL_AUDIODRIVER to "dummy" before SDL starts. One display at a time; it keeps Screen's size
-// current. Main thread only.
+// Owns SDL's video set-up and the picture everything is drawn into: a resizable window, made
+// once with its OpenGL context, with SDL's accelerated renderer where there is one (software
+// otherwise; vsync off, the frame loop caps the rate), or the headless surface. Headless, it sets
+// SDL_VIDEODRIVER and SDL_AUDIODRIVER to "dummy" before SDL starts. One display at a time; it keeps
+// Screen's size current. Main thread only.
 class Display {
 public:
     // Throws std::runtime_error with SDL's message when SDL, the window or the renderer cannot

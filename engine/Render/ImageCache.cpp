@@ -6,12 +6,43 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "engine/Services/Log.h"
+#include "engine/Tasks/TaskScheduler.h"
+#include "engine/Tasks/Threading.h"
 
 namespace Engine {
 
 namespace {
+
+// A rasterised file, made on any thread; owns its surface until a texture is made of it.
+struct Raster {
+    SDL_Surface* surface = nullptr;
+    Vector2 size;
+    std::string error;  // SDL's reason when there is no surface
+
+    Raster() = default;
+    Raster(Raster&& other) noexcept
+        : surface(std::exchange(other.surface, nullptr)),
+          size(other.size),
+          error(std::move(other.error)) {}
+    Raster& operator=(Raster&& other) noexcept {
+        std::swap(surface, other.surface);
+        size = other.size;
+        error = std::move(other.error);
+        return *this;
+    }
+    ~Raster() {
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
+};
 
 bool IsSvg(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
@@ -20,42 +51,191 @@ bool IsSvg(const std::filesystem::path& file) {
     return extension == ".svg";
 }
 
-// Rasterises at the declared size first; small drawings again at a size that stays sharp on
-// a phone screen.
-SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
-    SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
+std::optional<int> WholePixels(std::string_view value) {
+    if (value.ends_with("px")) {
+        value.remove_suffix(2);
+    }
+    if (value.empty() || value.size() > 6 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const int pixels = std::stoi(std::string(value));
+    return pixels > 0 ? std::optional<int>(pixels) : std::nullopt;
+}
+
+// The width and height of the root <svg> element when both are whole pixels ("64", "64px"):
+// the size SDL_image's rasteriser gives the drawing, known without rasterising it. nullopt
+// for anything else (other units, a missing size, nested drawings), which costs a
+// rasterisation at the declared size to learn it.
+std::optional<std::pair<int, int>> DeclaredPixels(std::string_view text) {
+    std::size_t start = text.find("<svg");
+    while (start != std::string_view::npos && start + 4 < text.size() &&
+           !std::isspace(static_cast<unsigned char>(text[start + 4]))) {
+        start = text.find("<svg", start + 4);
+    }
+    if (start == std::string_view::npos || text.find("<svg", start + 4) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = text.find('>', start);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::optional<int> width;
+    std::optional<int> height;
+    std::size_t at = start + 4;
+    auto skipSpace = [&] {
+        while (at < end && std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+        }
+    };
+    while (true) {
+        skipSpace();
+        const std::size_t nameStart = at;
+        while (at < end && text[at] != '=' && text[at] != '/' &&
+               !std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+        }
+        const std::string_view name = text.substr(nameStart, at - nameStart);
+        skipSpace();
+        if (name.empty() || at >= end || text[at] != '=') {
+            break;
+        }
+        ++at;
+        skipSpace();
+        if (at >= end || (text[at] != '"' && text[at] != '\'')) {
+            return std::nullopt;
+        }
+        const char quote = text[at++];
+        const std::size_t valueEnd = text.find(quote, at);
+        if (valueEnd == std::string_view::npos || valueEnd > end) {
+            return std::nullopt;
+        }
+        const std::string_view value = text.substr(at, valueEnd - at);
+        at = valueEnd + 1;
+        if (name == "width") {
+            width = WholePixels(value);
+        } else if (name == "height") {
+            height = WholePixels(value);
+        }
+    }
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
+}
+
+// The size to rasterise a drawing of this declared size at: small drawings larger, so that
+// they stay sharp on a phone screen. {0, 0} keeps the declared size.
+std::pair<int, int> RasterSize(int width, int height) {
+    const int longer = std::max(width, height);
+    const int wanted = std::clamp(longer, ImageCache::kMinSvgRaster, ImageCache::kMaxSvgRaster);
+    if (wanted == longer || longer <= 0) {
+        return {0, 0};
+    }
+    const double factor = static_cast<double>(wanted) / longer;
+    return {std::max(1, static_cast<int>(std::lround(width * factor))),
+            std::max(1, static_cast<int>(std::lround(height * factor)))};
+}
+
+// The surface SDL_image makes of a drawing of exactly this size asked for at `raster`.
+std::pair<int, int> SurfaceSize(int width, int height, std::pair<int, int> raster) {
+    if (raster.first <= 0) {
+        return {width, height};
+    }
+    const float scale = std::min(static_cast<float>(raster.first) / static_cast<float>(width),
+                                 static_cast<float>(raster.second) / static_cast<float>(height));
+    return {static_cast<int>(std::ceil(static_cast<float>(width) * scale)),
+            static_cast<int>(std::ceil(static_cast<float>(height) * scale))};
+}
+
+SDL_Surface* RasterizeSvg(const void* data, std::size_t length, std::pair<int, int> size) {
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(length));
     if (!source) {
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, 0, 0);
-    if (!surface) {
-        SDL_RWclose(source);
-        return nullptr;
-    }
-    declaredSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    const int longer = std::max(surface->w, surface->h);
-    const int wanted = std::clamp(longer, ImageCache::kMinSvgRaster, ImageCache::kMaxSvgRaster);
-    if (wanted != longer && longer > 0) {
-        const double factor = static_cast<double>(wanted) / longer;
-        const int width = std::max(1, static_cast<int>(std::lround(surface->w * factor)));
-        const int height = std::max(1, static_cast<int>(std::lround(surface->h * factor)));
-        if (SDL_RWseek(source, 0, RW_SEEK_SET) == 0) {
-            if (SDL_Surface* larger = IMG_LoadSizedSVG_RW(source, width, height)) {
-                SDL_FreeSurface(surface);
-                surface = larger;
-            }
-        }
-    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, size.first, size.second);
     SDL_RWclose(source);
     return surface;
 }
 
+SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
+    std::size_t length = 0;
+    void* data = SDL_LoadFile(file.string().c_str(), &length);
+    if (!data) {
+        return nullptr;
+    }
+    SDL_Surface* surface = nullptr;
+    if (const auto declared = DeclaredPixels({static_cast<const char*>(data), length})) {
+        const auto [width, height] = *declared;
+        const std::pair<int, int> raster = RasterSize(width, height);
+        surface = RasterizeSvg(data, length, raster);
+        // A size read wrongly from the text shows in the surface: then learn it the long way.
+        if (surface && SurfaceSize(width, height, raster) == std::pair{surface->w, surface->h}) {
+            declaredSize = {static_cast<float>(width), static_cast<float>(height)};
+        } else if (surface) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    if (!surface) {
+        surface = RasterizeSvg(data, length, {0, 0});
+        if (surface) {
+            declaredSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            const std::pair<int, int> raster = RasterSize(surface->w, surface->h);
+            if (raster.first > 0) {
+                if (SDL_Surface* larger = RasterizeSvg(data, length, raster)) {
+                    SDL_FreeSurface(surface);
+                    surface = larger;
+                }
+            }
+        }
+    }
+    SDL_free(data);
+    return surface;
+}
+
+Raster Rasterize(const std::filesystem::path& file) {
+    Raster raster;
+    if (IsSvg(file)) {
+        raster.surface = LoadSvg(file, raster.size);
+    } else {
+        raster.surface = IMG_Load(file.string().c_str());
+        if (raster.surface) {
+            raster.size = {static_cast<float>(raster.surface->w),
+                           static_cast<float>(raster.surface->h)};
+        }
+    }
+    if (!raster.surface) {
+        raster.error = SDL_GetError();
+    }
+    return raster;
+}
+
 }  // namespace
+
+// One file on its way from a worker: whoever takes it up first (a worker, or Get on the main
+// thread) rasterises it; the other side waits for the result, or drops it.
+struct ImageCache::Preparation {
+    enum class State { Queued, Running, Done };
+    std::mutex mutex;
+    std::condition_variable done;
+    std::filesystem::path file;
+    State state = State::Queued;
+    Raster raster;
+};
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
     : renderer_(renderer), assetsRoot_(std::move(assetsRoot)) {}
 
 ImageCache::~ImageCache() {
+    for (auto& [path, preparation] : preparing_) {
+        std::unique_lock lock(preparation->mutex);
+        if (preparation->state == Preparation::State::Queued) {
+            preparation->state = Preparation::State::Done;
+        }
+        preparation->done.wait(lock,
+                               [&] { return preparation->state == Preparation::State::Done; });
+    }
     for (auto& [path, image] : images_) {
         if (image.texture) {
             SDL_DestroyTexture(image.texture);
@@ -66,34 +246,100 @@ ImageCache::~ImageCache() {
 const ImageCache::Image* ImageCache::Get(const std::string& path) {
     auto found = images_.find(path);
     if (found == images_.end()) {
-        found = images_.emplace(path, Load(path)).first;
+        Raster raster;
+        const auto preparing = preparing_.find(path);
+        if (preparing != preparing_.end()) {
+            Preparation& preparation = *preparing->second;
+            std::unique_lock lock(preparation.mutex);
+            if (preparation.state == Preparation::State::Queued) {
+                preparation.state = Preparation::State::Running;  // the worker will drop it
+                lock.unlock();
+                raster = Rasterize(assetsRoot_ / path);
+            } else {
+                preparation.done.wait(
+                    lock, [&] { return preparation.state == Preparation::State::Done; });
+                raster = std::move(preparation.raster);
+            }
+        } else {
+            raster = Rasterize(assetsRoot_ / path);
+        }
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.error);
+        found = images_.find(path);
     }
     return found->second.texture ? &found->second : nullptr;
 }
 
-ImageCache::Image ImageCache::Load(const std::string& path) const {
-    const std::filesystem::path file = assetsRoot_ / path;
-    Image image;
-    SDL_Surface* surface = nullptr;
-    if (IsSvg(file)) {
-        surface = LoadSvg(file, image.size);
-    } else {
-        surface = IMG_Load(file.string().c_str());
-        if (surface) {
-            image.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+void ImageCache::Prepare(const std::vector<std::string>& paths) {
+    if (!TaskScheduler::Current()) {
+        return;
+    }
+    std::vector<std::shared_ptr<Preparation>> batch;
+    for (const std::string& path : paths) {
+        if (images_.contains(path) || preparing_.contains(path)) {
+            continue;
+        }
+        auto preparation = std::make_shared<Preparation>();
+        preparation->file = assetsRoot_ / path;
+        preparing_.emplace(path, preparation);
+        batch.push_back(std::move(preparation));
+    }
+    if (batch.empty()) {
+        return;
+    }
+    // One job for the whole batch keeps the other workers free: the game's own file work (the
+    // player record, which the start-up waits for) must not queue behind images.
+    RunOnWorker([batch = std::move(batch)] {
+        for (const std::shared_ptr<Preparation>& preparation : batch) {
+            {
+                std::lock_guard lock(preparation->mutex);
+                if (preparation->state != Preparation::State::Queued) {
+                    continue;
+                }
+                preparation->state = Preparation::State::Running;
+            }
+            Raster raster = Rasterize(preparation->file);
+            std::lock_guard lock(preparation->mutex);
+            preparation->raster = std::move(raster);
+            preparation->state = Preparation::State::Done;
+            preparation->done.notify_all();
+        }
+    });
+}
+
+void ImageCache::AdoptPrepared() {
+    std::vector<std::pair<std::string, Raster>> finished;
+    for (auto& [path, preparation] : preparing_) {
+        std::lock_guard lock(preparation->mutex);
+        if (preparation->state == Preparation::State::Done) {
+            finished.emplace_back(path, std::move(preparation->raster));
         }
     }
+    for (auto& [path, raster] : finished) {
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.error);
+    }
+}
+
+void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Vector2 size,
+                       const std::string& error) {
+    preparing_.erase(path);
+    Image image;
+    std::string reason = error;
     if (surface) {
+        image.size = size;
         image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (!image.texture) {
+            reason = SDL_GetError();
+        }
         SDL_FreeSurface(surface);
     }
     if (!image.texture) {
-        Log::Error("image '" + file.string() + "' could not be loaded: " + SDL_GetError());
-        return {};
+        Log::Error("image '" + (assetsRoot_ / path).string() + "' could not be loaded: " + reason);
+        images_.emplace(path, Image{});
+        return;
     }
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-    return image;
+    images_.emplace(path, image);
 }
 
 }  // namespace Engine

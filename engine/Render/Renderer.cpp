@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/Render/TextRasterizer.h"
 #include "engine/Render/WorldQuadSource.h"
 #include "engine/Render/WorldRichTextLabel.h"
+#include "engine/Services/StartupTimes.h"
 
 namespace Engine {
 
@@ -462,6 +464,13 @@ void Renderer::RenderFrame() {
     SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
     SDL_RenderClear(sdl);
 
+    if (d.images.PreparingCount() > 0) {
+        d.images.AdoptPrepared();
+        if (d.images.PreparingCount() == 0) {
+            StartupTimes::Mark("every prepared image has its texture");
+        }
+    }
+    const std::size_t imagesBefore = d.images.LoadedCount();
     Batcher batcher(sdl);
     if (camera) {
         d.CollectSprites(View(*camera));
@@ -473,6 +482,10 @@ void Renderer::RenderFrame() {
     batcher.Flush();
     d.texts.EndFrame();
     d.stats.geometryBatches = batcher.batches;
+    if (d.images.LoadedCount() != imagesBefore) {
+        StartupTimes::Mark(std::to_string(d.images.LoadedCount() - imagesBefore) +
+                           " images loaded to draw a frame");
+    }
     d.display.Present();
 }
 
@@ -482,6 +495,10 @@ void Renderer::DrawOnlyWhen(std::function<bool()> due) {
 
 std::uint64_t Renderer::LastDrawnFrame() const {
     return impl_->lastDrawnFrame;
+}
+
+void Renderer::PrepareImages(const std::vector<std::string>& paths) {
+    impl_->images.Prepare(paths);
 }
 
 const std::filesystem::path& Renderer::AssetsRoot() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Math/Vector2.h"
 
@@ -45,6 +46,11 @@ public:
     void DrawOnlyWhen(std::function<bool()> due);
     // The runtime's frame count at the last RenderFrame; 0 before the first.
     std::uint64_t LastDrawnFrame() const;
+
+    // Starts rasterising these images (paths under the assets folder) on the engine's worker
+    // threads; each frame drawn then makes the textures of those that are ready, so that their
+    // first use costs little. For the images of a scene still to come, while the picture waits.
+    void PrepareImages(const std::vector<std::string>& paths);
 
     const std::filesystem::path& AssetsRoot() const;
     // The image's own size [pixels], loading it; nullopt for a missing or broken image.

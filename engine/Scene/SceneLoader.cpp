@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneBuilder.h"
 #include "engine/Scene/SceneLoadError.h"
 #include "engine/Services/Log.h"
+#include "engine/Services/StartupTimes.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 
 namespace Engine {
@@ -184,6 +186,7 @@ void SceneLoader::Step(const std::shared_ptr<Pending>& pending) {
             result.errors = std::move(errors);
         }
         pending->scene = result.scene;
+        StartupTimes::Mark("scene " + std::to_string(pending->buildIndex) + " built");
         if (!result.scene) {
             pending->source.TrySetException(
                 std::make_exception_ptr(SceneLoadError(std::move(result.errors))));
@@ -193,6 +196,7 @@ void SceneLoader::Step(const std::shared_ptr<Pending>& pending) {
         done = true;
         if (StillLoaded(runtime_, pending->scene) && !pending->scene->IsLoaded()) {
             runtime_.FinishLoading(*pending->scene);
+            StartupTimes::Mark("scene " + std::to_string(pending->buildIndex) + " activated");
             pending->source.TrySetResult(pending->scene);
         } else {
             pending->source.TrySetCanceled();

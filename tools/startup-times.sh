@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Measures the start-up in a window: RUNS launches (default 5) of the built program, each with
+# a fresh data folder, under a virtual X server of its own when there is no display (Xvfb).
+# Prints each run's steps, then the median time from launch to the end of the game scene's
+# first frame. HOTEL=path measures another build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+hotel=${HOTEL:-build/release/hotel}
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "no display and no Xvfb (apt-get install xvfb)" >&2; exit 1; }
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=$display
+  sleep 1
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+totals=()
+for run in $(seq 1 "$runs"); do
+  log="$work/run-$run.log"
+  "$hotel" --seconds 2 --data-dir "$work/data-$run" --startup-times >"$log" 2>&1
+  echo "== run $run"
+  grep 'start-up' "$log" | sed 's/^\[info\] //'
+  total=$(grep "ran its first frame" "$log" | awk '{print $3}')
+  totals+=("$total")
+done
+median=$(printf '%s\n' "${totals[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')
+echo "== launch to the end of the game scene's first frame: median ${median} ms of ${runs} runs" \
+  "(${totals[*]})"
