@@ -501,6 +501,10 @@ void Renderer::PrepareImages(const std::vector<std::string>& paths) {
     impl_->images.Prepare(paths);
 }
 
+std::size_t Renderer::PreparingImages() const {
+    return impl_->images.PreparingCount();
+}
+
 const std::filesystem::path& Renderer::AssetsRoot() const {
     return impl_->assetsRoot;
 }

@@ -51,6 +51,8 @@ public:
     // threads; each frame drawn then makes the textures of those that are ready, so that their
     // first use costs little. For the images of a scene still to come, while the picture waits.
     void PrepareImages(const std::vector<std::string>& paths);
+    // Images prepared whose textures are not made yet.
+    std::size_t PreparingImages() const;
 
     const std::filesystem::path& AssetsRoot() const;
     // The image's own size [pixels], loading it; nullopt for a missing or broken image.

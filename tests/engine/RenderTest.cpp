@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -352,6 +354,83 @@ TEST_F(RenderTest, DrawsOnlyTheFramesThatAreDueAndKeepsTheLastPicture) {
     Frame();
     EXPECT_EQ(renderer->LastDrawnFrame(), 4u);
     EXPECT_EQ(PixelAt(32, 32), kGreen);
+}
+
+// --- Prepared images -------------------------------------------------------------------------
+
+// Sized in whole pixels (read from the file), in inches (learnt from a first rasterisation),
+// and a PNG.
+const std::vector<std::string> kPreparedImages = {"images/circle.svg", "images/wide.svg",
+                                                  "images/inches.svg", "images/marker.png"};
+
+struct PrepareCase {
+    const char* name;
+    bool workersFirst;  // wait until every prepared image has its texture before drawing
+};
+
+class PreparedImageTest : public RenderTest, public ::testing::WithParamInterface<PrepareCase> {
+protected:
+    void AddImages() {
+        AddCamera({0, 0, -10});
+        const Vector3 places[] = {
+            {-2.5f, 2.5f, 0}, {2.0f, 2.5f, 0}, {-2.0f, -2.0f, 0}, {2.5f, -2.5f, 0}};
+        for (std::size_t i = 0; i < kPreparedImages.size(); ++i) {
+            AddSprite(kPreparedImages[i], kPreparedImages[i], places[i], Color::White, {0, 0})
+                .SetPixelsPerUnit(25.0f);
+        }
+    }
+};
+
+// An image rasterised on a worker is the image rasterised on first use, pixel for pixel, and
+// both are what the images looked like when every drawing was rasterised twice (the stored
+// picture).
+TEST_P(PreparedImageTest, DrawsWhatTheImageLoadedOnFirstUseDraws) {
+    Open(240, 240);
+    LogCapture log;
+    std::vector<std::string> prepared = kPreparedImages;
+    prepared.push_back("images/missing.svg");
+    renderer->PrepareImages(prepared);
+    if (GetParam().workersFirst) {
+        for (int i = 0; i < 10000 && renderer->PreparingImages() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            renderer->RenderFrame();
+        }
+        ASSERT_EQ(renderer->PreparingImages(), 0u);
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);  // the missing one, once
+    }
+    AddImages();
+    Frame();
+    const PixelImage drawn = display->Capture();
+    std::vector<std::optional<Vector2>> sizes;
+    for (const std::string& path : kPreparedImages) {
+        sizes.push_back(renderer->ImageSize(path));
+    }
+    EXPECT_EQ(renderer->LastFrameStats().sprites, 4);
+
+    renderer = std::make_unique<Renderer>(runtime, *display, kFixtures);  // loads on first use
+    Frame();
+    EXPECT_EQ(display->Capture().pixels, drawn.pixels);
+    for (std::size_t i = 0; i < kPreparedImages.size(); ++i) {
+        EXPECT_EQ(renderer->ImageSize(kPreparedImages[i]), sizes[i]) << kPreparedImages[i];
+    }
+    EXPECT_EQ(sizes[1], (Vector2{100, 30}));
+    EXPECT_EQ(sizes[2], (Vector2{96, 72}));  // 96 pixels to the inch
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "prepared.png";
+    ASSERT_TRUE(display->SaveScreenshot(file));
+    EXPECT_TRUE(MatchesGolden(display->Capture(), file, kFixtures / "prepared.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Preparing, PreparedImageTest,
+                         ::testing::Values(PrepareCase{"AdoptedBeforeUse", true},
+                                           PrepareCase{"TakenUpByFirstUse", false}),
+                         CaseName<PrepareCase>);
+
+TEST_F(RenderTest, ImagesStillPreparingAreDroppedWithTheirRenderer) {
+    Open(64, 64);
+    LogCapture log;
+    renderer->PrepareImages(kPreparedImages);
+    renderer.reset();
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 // --- Camera ----------------------------------------------------------------------------------
