@@ -303,6 +303,8 @@ void ImageCache::Prepare(const std::vector<std::string>& paths) {
             preparation->state = Preparation::State::Done;
             preparation->done.notify_all();
         }
+        // SDL keeps its error text per thread and frees it only for threads it made itself.
+        SDL_TLSCleanup();
     });
 }
 
