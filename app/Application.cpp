@@ -229,7 +229,7 @@ int Application::Run() {
     }
     Renderer renderer(runtime, *display, root);
     if (!display->IsHeadless()) {
-        // Every image of the assets, rasterised on workers while the start-up scene shows its
+        // Every image of the assets, rasterised on a worker while the start-up scene shows its
         // splash, so that the game scene's first frame finds them ready.
         std::vector<std::string> images = assets.ListFiles("", ".svg");
         const std::vector<std::string> pictures = assets.ListFiles("", ".png");

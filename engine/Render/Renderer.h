@@ -21,7 +21,8 @@ class Runtime;
 // sorts them back to front (see SpriteRenderer and WorldQuadSource), draws them as
 // textured triangles, then draws the enabled canvases over the world (see Canvas), and
 // presents. Drawables enlist themselves when enabled; nothing walks the scenes. Images and fonts
-// are loaded on first use from paths relative to the assets folder, and kept.
+// are loaded on first use (images also ahead, see PrepareImages) from paths relative to the
+// assets folder, and kept.
 // Without a main camera only the canvases are drawn, over black.
 // Must not outlive the runtime or the display. Main thread only.
 class Renderer {
@@ -47,9 +48,10 @@ public:
     // The runtime's frame count at the last RenderFrame; 0 before the first.
     std::uint64_t LastDrawnFrame() const;
 
-    // Starts rasterising these images (paths under the assets folder) on the engine's worker
-    // threads; each frame drawn then makes the textures of those that are ready, so that their
-    // first use costs little. For the images of a scene still to come, while the picture waits.
+    // Starts rasterising these images (paths under the assets folder), one after another on one
+    // of the engine's worker threads; each frame drawn then makes the textures of those that are
+    // ready, so that their first use costs little. For the images of a scene still to come,
+    // while the picture waits.
     void PrepareImages(const std::vector<std::string>& paths);
     // Images prepared whose textures are not made yet.
     std::size_t PreparingImages() const;
