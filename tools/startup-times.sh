@@ -26,10 +26,15 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 totals=()
 for run in $(seq 1 "$runs"); do
   log="$work/run-$run.log"
-  "$hotel" --seconds 2 --data-dir "$work/data-$run" --startup-times >"$log" 2>&1
+  "$hotel" --seconds 2 --data-dir "$work/data-$run" --startup-times >"$log" 2>&1 || true
   echo "== run $run"
-  grep 'start-up' "$log" | sed 's/^\[info\] //'
-  total=$(grep "ran its first frame" "$log" | awk '{print $3}')
+  grep 'start-up' "$log" | sed 's/^\[info\] //' || true
+  total=$(grep "ran its first frame" "$log" | awk '{print $3}' || true)
+  if [ -z "$total" ]; then
+    echo "the game scene did not run its first frame; the program said:" >&2
+    tail -5 "$log" >&2
+    exit 1
+  fi
   totals+=("$total")
 done
 median=$(printf '%s\n' "${totals[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')
