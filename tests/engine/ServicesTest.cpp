@@ -24,6 +24,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
+#include "engine/Services/StartupTimes.h"
 #include "engine/Services/TextFile.h"
 #include "tests/TempFolder.h"
 
@@ -639,3 +640,30 @@ TEST_F(TextFileTest, ConcurrentWritersLeaveOneWholeText) {
 
 }  // namespace
 }  // namespace Engine
+
+// --- Start-up times ------------------------------------------------------------------------
+
+TEST(StartupTimesTest, MarksOnlyBetweenEnableAndFinishWithGrowingTimes) {
+    using namespace Engine;
+    LogCapture log;
+    StartupTimes::Mark("before");
+    StartupTimes::Enable();
+    StartupTimes::Mark("first");
+    StartupTimes::Mark("second");
+    StartupTimes::Finish("last");
+    StartupTimes::Mark("after");
+    StartupTimes::Finish("again");
+    EXPECT_FALSE(StartupTimes::Enabled());
+
+    const std::vector<std::string> lines = log.Texts(LogLevel::Info);
+    ASSERT_EQ(lines.size(), 3u);
+    double previous = -1.0;
+    const char* steps[] = {"first", "second", "last"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].ends_with(std::string("): ") + steps[i])) << lines[i];
+        ASSERT_TRUE(lines[i].starts_with("start-up ")) << lines[i];
+        const double since = std::stod(lines[i].substr(9));  // ms since the program was loaded
+        EXPECT_GE(since, previous) << lines[i];
+        previous = since;
+    }
+}
