@@ -638,13 +638,9 @@ TEST_F(TextFileTest, ConcurrentWritersLeaveOneWholeText) {
     EXPECT_EQ(folder_.Names(), std::set<std::string>{"save.json"});
 }
 
-}  // namespace
-}  // namespace Engine
-
 // --- Start-up times ------------------------------------------------------------------------
 
 TEST(StartupTimesTest, MarksOnlyBetweenEnableAndFinishWithGrowingTimes) {
-    using namespace Engine;
     LogCapture log;
     StartupTimes::Mark("before");
     StartupTimes::Enable();
@@ -667,3 +663,6 @@ TEST(StartupTimesTest, MarksOnlyBetweenEnableAndFinishWithGrowingTimes) {
         previous = since;
     }
 }
+
+}  // namespace
+}  // namespace Engine
