@@ -254,7 +254,7 @@ int Application::Run() {
     std::optional<StartupWatch> watch;
     if (StartupTimes::Enabled()) {
         watch.emplace(runtime);
-        runtime.AddSystem(FramePhase::Render, [&](float) { watch->AfterRender(); });
+        runtime.AddSystem(FramePhase::AfterRender, [&](float) { watch->AfterRender(); });
     }
 
     FrameLoopOptions options;

@@ -381,7 +381,7 @@ TEST_P(FrameLoopLastFrameTest, ForeseesTheFrameItsLimitEndsAfter) {
     Runtime runtime;
     FrameLoop loop(runtime);
     std::vector<std::uint64_t> foreseen;
-    runtime.AddSystem(FramePhase::Render, [&](float) {
+    runtime.AddSystem(FramePhase::AfterRender, [&](float) {
         if (loop.EndsAfterThisFrame()) {
             foreseen.push_back(runtime.GetClock().FrameCount());
         }
