@@ -1,44 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/Core/Runtime.h"
 #include "engine/Math/Vector3.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
-#include "engine/Services/Log.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
 using Gameplay::CharactersQueue;
 using Gameplay::Character::GuestCharacter;
 using Ticket = CharactersQueue::Ticket;
-
-constexpr double kStep = 1.0 / 60.0;
-
-// The reception desk as level design places it: at (2, 0, 5), the line running along -z with
-// places 1.5 units apart, the check-in bar above the desk and the check-in reward shown there.
-constexpr const char* kDeskScene = R"({
-  "name": "Reception",
-  "objects": [
-    {"id": "desk", "name": "Desk", "position": [2, 0, 5], "rotation": [0, 90, 0],
-     "components": [{"type": "Gameplay::CharactersQueue", "fields": {
-        "_distance": 1.5, "_direction": [0, 0, -1], "_rewardPoint": {"ref": "reward"},
-        "_progressBarController": {"ref": "bar"}}}],
-     "children": [{"id": "bar", "name": "Check-in Bar", "position": [0, 2, 0],
-                   "components": [{"type": "Gameplay::ProgressBarController"}]}]},
-    {"id": "reward", "name": "Reward Point", "position": [2, 2, 5]}
-  ]
-})";
 
 void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
@@ -61,33 +37,24 @@ bool IsGuidText(const std::string& text) {
     return true;
 }
 
-// A real runtime with a scene file loaded from a fresh assets folder, and guests made at run
-// time as the cars make them.
+// The reception desk as level design places it (scenes/reception-desk.json): at (2, 0, 5), the
+// line running along -z with places 1.5 units apart, the check-in bar above the desk and the
+// check-in reward shown there. Guests are made at run time as the cars make them.
 class CharactersQueueTest : public ::testing::Test {
 protected:
-    CharactersQueueTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
-        RegisterGameTypes();
-    }
-
-    CharactersQueue& LoadDesk(const std::string& sceneText = kDeskScene) {
-        std::filesystem::create_directories(folder_.Path() / "scenes");
-        const std::string file = "scenes/scene" + std::to_string(++files_) + ".json";
-        std::ofstream(folder_.Path() / file) << sceneText;
-        Engine::SceneLoader::Result result = loader_.LoadFile(file);
-        if (!result.scene) {
-            throw std::runtime_error("scene does not load: " +
-                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
+    CharactersQueue& LoadDesk(std::string_view sceneText = {}) {
+        if (sceneText.empty()) {
+            world_.LoadScene("scenes/reception-desk.json");
+        } else {
+            world_.LoadSceneText(sceneText);
         }
-        CharactersQueue* queue = runtime_.FindFirstObjectOfType<CharactersQueue>();
-        if (!queue) {
-            throw std::runtime_error("the scene has no reception queue");
-        }
-        runtime_.RunFrame(kStep);
-        return *queue;
+        CharactersQueue& queue = world_.First<CharactersQueue>();
+        world_.Step();
+        return queue;
     }
 
     GuestCharacter& MakeGuest(const std::string& name) {
-        return runtime_.CreateObject(name).AddComponent<GuestCharacter>();
+        return world_.Runtime().CreateObject(name).AddComponent<GuestCharacter>();
     }
 
     // The number of guests in line, read from where the next one would stand.
@@ -101,12 +68,7 @@ protected:
         return -1;
     }
 
-    Engine::LogCapture log_;
-    TempFolder folder_{"hotel-queue"};
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
-    int files_ = 0;
+    HotelTests::TestWorld world_;
 };
 
 // Counts raises of Updated, and how often one guest's stored place actually changed, read back
@@ -168,8 +130,8 @@ TEST_F(CharactersQueueTest, DirectionLengthScalesTheSpacing) {
 TEST_F(CharactersQueueTest, DesignerSetPointsAndTheBarHiddenOnTheFirstFrame) {
     CharactersQueue& queue = LoadDesk();  // runs one frame
     ASSERT_NE(queue.RewardPoint(), nullptr);
-    EXPECT_EQ(queue.RewardPoint(), &runtime_.FindObject("Reward Point")->GetTransform());
-    Engine::GameObject* bar = runtime_.FindObject("Check-in Bar");
+    EXPECT_EQ(queue.RewardPoint(), &world_.Runtime().FindObject("Reward Point")->GetTransform());
+    Engine::GameObject* bar = world_.Runtime().FindObject("Check-in Bar");
     ASSERT_NE(queue.ProgressBarController(), nullptr);
     EXPECT_EQ(queue.ProgressBarController(), bar->GetComponent<Gameplay::ProgressBarController>());
     EXPECT_FALSE(bar->ActiveSelf());
@@ -350,7 +312,7 @@ TEST_F(CharactersQueueTest, TicketNeedsANonBlankIdAndALivingGuest) {
     // A destroy request alone leaves the guest in the scene until the frame ends.
     Engine::Destroy(a.GetGameObject());
     EXPECT_TRUE(ticket.IsValid());
-    runtime_.RunFrame(kStep);
+    world_.Step();
     EXPECT_FALSE(ticket.IsValid());
     EXPECT_FALSE(queue.IsTicketValid(ticket));
     // Its place stays until it is left.
@@ -370,7 +332,8 @@ TEST_F(CharactersQueueTest, LineSavedInTheSceneIsTheLineAtStart) {
             "Index": 0, "_queue": {"ref": "desk"}}]}}]},
         {"id": "waiting", "name": "Waiting Guest",
          "components": [{"type": "Gameplay::Character::GuestCharacter"}]}]})");
-    GuestCharacter* waiting = runtime_.FindObject("Waiting Guest")->GetComponent<GuestCharacter>();
+    GuestCharacter* waiting =
+        world_.Runtime().FindObject("Waiting Guest")->GetComponent<GuestCharacter>();
 
     const Ticket saved = queue.GetTicket("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
     EXPECT_EQ(saved.Character, waiting);
