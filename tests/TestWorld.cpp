@@ -11,6 +11,7 @@
 #include "engine/Render/Screen.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
+#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/GameTypes.h"
 
@@ -40,6 +41,7 @@ TestWorld::TestWorld(Options options)
         Engine::Screen::SetSize(options.screen->first, options.screen->second);
     }
     Engine::RegisterRenderComponents();
+    Engine::RegisterSkeletonComponents();
     Engine::RegisterPathComponents();
     Engine::RegisterNavigationComponents();
     RegisterGameTypes();

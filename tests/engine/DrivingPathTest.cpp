@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -11,10 +10,9 @@
 #include "engine/Math/MathUtil.h"
 #include "engine/Path/DrivingPath.h"
 #include "engine/Path/PathComponents.h"
-#include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 #include "tests/engine/MathAssertions.h"
 
 using namespace Engine;
@@ -255,27 +253,8 @@ TEST_F(DrivingPathFixture, RepeatedPointsAndOddDistancesStayFinite) {
 }
 
 TEST(DrivingPathScene, FieldsComeFromTheSceneFile) {
-    TempFolder assets("driving-path");
-    std::filesystem::create_directories(assets.Path() / "scenes");
-    std::ofstream(assets.Path() / "scenes" / "roads.json") << R"({
-        "name": "Roads",
-        "objects": [
-            {"name": "Ring", "position": [1, 0, 0], "components": [
-                {"type": "Engine::DrivingPath",
-                 "fields": {"points": [[0, 0, 0], [3, 0, 0], [3, 0, 4]],
-                            "mode": "Polyline", "looped": true}}]},
-            {"name": "Bend", "components": [
-                {"type": "Engine::DrivingPath",
-                 "fields": {"points": [[0, 0, 0], [1, 0, 1], [2, 0, 0]], "mode": "Smooth"}}]}
-        ]
-    })";
-
-    RegisterPathComponents();
-    LogCapture log;
-    Runtime runtime;
-    AssetStore store(assets.Path());
-    SceneLoader loader(runtime, store);
-    const SceneLoader::Result result = loader.LoadFile("scenes/roads.json");
+    HotelTests::TestWorld world;
+    const SceneLoader::Result result = world.TryLoadScene("scenes/roads.json");
     ASSERT_NE(result.scene, nullptr);
     ASSERT_TRUE(result.errors.empty());
 
@@ -300,17 +279,11 @@ TEST(DrivingPathScene, FieldsComeFromTheSceneFile) {
 }
 
 TEST(DrivingPathScene, UnknownModeNameIsALoadError) {
-    TempFolder assets("driving-path");
-    std::filesystem::create_directories(assets.Path() / "scenes");
-    std::ofstream(assets.Path() / "scenes" / "bad.json") << R"({"name": "Bad", "objects": [
+    HotelTests::TestWorld world;
+    world.WriteFile("scenes/bad.json", R"({"name": "Bad", "objects": [
         {"name": "Road", "components": [{"type": "Engine::DrivingPath",
-                                         "fields": {"mode": "Curvy"}}]}]})";
-    RegisterPathComponents();
-    LogCapture log;
-    Runtime runtime;
-    AssetStore store(assets.Path());
-    SceneLoader loader(runtime, store);
-    const SceneLoader::Result result = loader.LoadFile("scenes/bad.json");
+                                         "fields": {"mode": "Curvy"}}]}]})");
+    const SceneLoader::Result result = world.TryLoadScene("scenes/bad.json");
     EXPECT_EQ(result.scene, nullptr);
     ASSERT_FALSE(result.errors.empty());
 }

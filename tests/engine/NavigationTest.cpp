@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +12,9 @@
 #include "engine/Navigation/NavMesh.h"
 #include "engine/Navigation/NavMeshSurface.h"
 #include "engine/Navigation/NavigationComponents.h"
-#include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 using namespace Engine;
 
@@ -279,31 +277,12 @@ TEST(Navigation, TooNarrowFloorBuildsNoMesh) {
 }
 
 TEST(Navigation, BuildsFromASceneFile) {
-    TempFolder assetsFolder("nav-test");
-    std::filesystem::create_directories(assetsFolder.Path() / "scenes");
-    std::ofstream(assetsFolder.Path() / "scenes" / "floor.json") << R"({
-      "name": "Floor",
-      "objects": [
-        {"name": "Lobby", "position": [10, 0, 0], "components": [
-          {"type": "Engine::NavMeshSurface", "fields": {
-            "rectangles": [[0, 0, 6, 2]],
-            "polygons": [{"points": [[6, 0, 0], [6, 0, 2], [8, 0, 2], [8, 0, 8], [10, 0, 8],
-                                     [10, 0, 0]]}]}}]},
-        {"name": "Desk", "position": [10, 0, 0], "components": [
-          {"type": "Engine::NavMeshSurface", "fields": {
-            "walkable": false, "rectangles": [[2, 0, 1, 2]]}}]}
-      ]
-    })";
-    RegisterNavigationComponents();
-    LogCapture log;
-    Runtime runtime;
-    AssetStore assets(assetsFolder.Path());
-    SceneLoader loader(runtime, assets);
-    SceneLoader::Result result = loader.LoadFile("scenes/floor.json");
-    ASSERT_NE(result.scene, nullptr) << (result.errors.empty() ? "" : result.errors[0].ToString());
+    // A lobby of a rectangle and a polygon leading up into its far corner, cut by a desk.
+    HotelTests::TestWorld world;
+    Scene& scene = world.LoadScene("scenes/nav-floor.json");
 
     NavMesh mesh;
-    ASSERT_TRUE(mesh.BuildFor(*result.scene));
+    ASSERT_TRUE(mesh.BuildFor(scene));
     // The desk cuts the corridor in two; the polygon leads up into the far corner.
     EXPECT_EQ(mesh.CalculatePath({11, 0, 1}, {19, 0, 7}).Status(), NavPathStatus::Partial);
     const NavPath path = mesh.CalculatePath({14, 0, 1}, {19, 0, 7});

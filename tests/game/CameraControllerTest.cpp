@@ -1,32 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Runtime.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Render/Camera.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/Screen.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
-#include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/Tasks/Task.h"
 #include "engine/Tween/Easing.h"
-#include "game/GameTypes.h"
 #include "game/WorldMap/IWorldCameraUpdatedListener.h"
 #include "game/WorldMap/WorldMapCameraController.h"
 #include "game/WorldMap/WorldMapCameraPinchZoom.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -124,61 +116,27 @@ void ExpectNear(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.height, expected.height, 1e-4f);
 }
 
+// The rig's scene on a screen of 200 x 100 pixels.
 class CameraControllerTest : public ::testing::Test {
 protected:
-    CameraControllerTest()
-        : oldWidth_(Engine::Screen::Width()),
-          oldHeight_(Engine::Screen::Height()),
-          assets_(folder_.Path()),
-          loader_(runtime_, assets_) {
-        RegisterGameTypes();
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        Engine::Screen::SetSize(200, 100);
-    }
-    ~CameraControllerTest() override { Engine::Screen::SetSize(oldWidth_, oldHeight_); }
-
     WorldMapCameraController& Load(const RigSetup& setup) {
-        std::filesystem::create_directories(folder_.Path() / "scenes");
-        const std::string file = "scenes/map" + std::to_string(++files_) + ".json";
-        std::ofstream(folder_.Path() / file) << SceneText(setup);
-        const Engine::SceneLoader::Result result = loader_.LoadFile(file);
-        if (!result.scene) {
-            throw std::runtime_error("scene does not load: " +
-                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
-        }
+        world_.LoadSceneText(SceneText(setup));
         controller_ = WorldMapCameraController::Instance();
-        camera_ = Object("Camera").GetComponent<Engine::Camera>();
-        if (!controller_ || !camera_) {
-            throw std::runtime_error("no controller or camera");
+        camera_ = &world_.Get<Engine::Camera>("Camera");
+        if (!controller_) {
+            throw std::runtime_error("no controller");
         }
         return *controller_;
     }
 
-    Engine::GameObject& Object(const char* name) {
-        Engine::GameObject* object = runtime_.FindObject(name);
-        if (!object) {
-            throw std::runtime_error(std::string("no object ") + name);
-        }
-        return *object;
-    }
+    Engine::GameObject& Object(const char* name) { return world_.Object(name); }
     Vector3 CameraPosition() const { return camera_->GetTransform().LocalPosition(); }
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            runtime_.RunFrame(kStep);
-        }
-    }
+    void RunFrames(int count) { world_.Step(count); }
 
-    int oldWidth_;
-    int oldHeight_;
-    Engine::LogCapture log_;
-    TempFolder folder_{"hotel-camera"};
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
+    HotelTests::TestWorld world_{HotelTests::TestWorld::Options().Step(kStep).Screen(200, 100)};
+    Engine::LogCapture& log_ = world_.Log();
     WorldMapCameraController* controller_ = nullptr;
     Engine::Camera* camera_ = nullptr;
-    int files_ = 0;
 };
 
 // --- Size bounds ----------------------------------------------------------------------------
@@ -260,7 +218,7 @@ TEST_F(CameraControllerTest, ViewLargerThanTheLimitSitsOnItsLeftOrBottomEdge) {
         RunFrames(3);
         ExpectNear(CameraPosition(), c.expected);
         ExpectNear(controller.TravelCameraPosition(), c.expected);
-        runtime_.UnloadScene(runtime_.SceneAt(0));
+        world_.Runtime().UnloadScene(world_.Runtime().SceneAt(0));
         RunFrames(1);
     }
 }
@@ -383,7 +341,7 @@ TEST_F(CameraControllerTest, FollowCoversItsShareOfTheWayInTheParentsCoordinates
         RunFrames(1);
         ExpectNear(controller.TravelCameraPosition(), c.afterOneFrame);
         ExpectNear(CameraPosition(), c.afterOneFrame);
-        runtime_.UnloadScene(runtime_.SceneAt(0));
+        world_.Runtime().UnloadScene(world_.Runtime().SceneAt(0));
         RunFrames(1);
     }
 }
@@ -402,16 +360,16 @@ TEST_F(CameraControllerTest, FocusTwiceWithinItsTimeStartsTheSecondFromWhereTheF
 
     zoom.Focus();
     EXPECT_TRUE(zoom.IsMoving());
-    runtime_.RunFrame(0.05);
+    world_.StepFrame(0.05);
     const float reached = 3.0f + (2.5f - 3.0f) * third;
     EXPECT_NEAR(controller.OrthographicSize(), reached, 1e-4f);
 
     zoom.Focus();
-    runtime_.RunFrame(0.05);
+    world_.StepFrame(0.05);
     EXPECT_NEAR(controller.OrthographicSize(), reached + (2.5f - reached) * third, 1e-4f);
     EXPECT_NEAR(camera_->Size(), controller.OrthographicSize(), 1e-6f);
 
-    runtime_.RunFrame(0.1);
+    world_.StepFrame(0.1);
     EXPECT_FLOAT_EQ(controller.OrthographicSize(), 2.5f);
     EXPECT_FALSE(zoom.IsMoving());
 }
@@ -427,7 +385,7 @@ TEST_F(CameraControllerTest, UnFocusTargetsTheFocusSizePlusFourWhateverTheSizeWa
         WorldMapCameraPinchZoom::Instance()->UnFocus();
         RunFrames(2);
         EXPECT_FLOAT_EQ(controller.OrthographicSize(), 6.5f);
-        runtime_.UnloadScene(runtime_.SceneAt(0));
+        world_.Runtime().UnloadScene(world_.Runtime().SceneAt(0));
         RunFrames(1);
     }
 }
@@ -470,7 +428,7 @@ TEST_F(CameraControllerTest, DeactivateAndActivateStopMovesWhereTheyAre) {
         zoom.Focus();
         Engine::Task<void> look = zoom.LookAtPositionSmoothAsync(
             Object("Target").GetTransform().Position(), 1.0f, Engine::Ease::Linear);
-        runtime_.RunFrame(0.05);
+        world_.StepFrame(0.05);
         const float size = controller.OrthographicSize();
         const Vector3 travel = controller.TravelCameraPosition();
         if (deactivate) {

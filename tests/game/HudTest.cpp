@@ -1,32 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Runtime.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Render/CanvasImage.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/WorldRichTextLabel.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
-#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/ProgressBarController.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/RewardEffectItem.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -38,130 +31,34 @@ using Engine::Vector3;
 // A power of two, so that frame times add up exactly to the effect's durations.
 constexpr double kStep = 0.125;
 
-// The start-up scene's service, loaded first as in the game.
-constexpr const char* kServicesScene = R"({
-  "name": "Startup",
-  "objects": [{"name": "Services", "components": [{"type": "Core::State::GamePlayState"}]}]
-})";
-
-// The heads-up display: the money counter and the experience bar with its level.
-constexpr const char* kHudScene = R"({
-  "name": "Hud",
-  "objects": [
-    {"name": "Coins", "components": [
-       {"type": "Engine::RichTextLabel", "id": "coinsLabel"},
-       {"type": "Gameplay::UI::UICoins", "fields": {"_label": {"ref": "coinsLabel"}}}]},
-    {"name": "Exp", "components": [
-       {"type": "Engine::CanvasImage", "id": "expBar"},
-       {"type": "Gameplay::UI::UIExp", "fields": {
-          "_label": {"ref": "expLabel"}, "_levelLabel": {"ref": "levelLabel"},
-          "_filledImage": {"ref": "expBar"}}}],
-     "children": [
-       {"name": "Exp Label", "components": [{"type": "Engine::RichTextLabel", "id": "expLabel"}]},
-       {"name": "Level Label",
-        "components": [{"type": "Engine::RichTextLabel", "id": "levelLabel"}]}]}
-  ]
-})";
-
-// Two reward labels under a pool placed away from the origin, so world and local differ. Each
-// rises 2 units over 1 s and fades over its last 0.5 s, linearly.
-constexpr const char* kRewardScene = R"({
-  "name": "Rewards",
-  "objects": [
-    {"name": "Rewards", "position": [10, 0, 0], "components": [
-       {"type": "Utils::RewardAnimation",
-        "fields": {"_items": [{"ref": "item1"}, {"ref": "item2"}]}}],
-     "children": [
-       {"id": "item1", "name": "Item 1", "components": [
-          {"type": "Utils::RewardEffectItem", "fields": {
-             "_root": {"ref": "root1"}, "_label": {"ref": "label1"}, "_height": 2,
-             "_duration": 1, "_fadeDuration": 0.5, "_ease": "Linear"}}],
-        "children": [{"id": "root1", "name": "Root 1", "position": [0, 3, 0], "components": [
-          {"type": "Engine::WorldRichTextLabel", "id": "label1"}]}]},
-       {"id": "item2", "name": "Item 2", "components": [
-          {"type": "Utils::RewardEffectItem", "fields": {
-             "_root": {"ref": "root2"}, "_label": {"ref": "label2"}, "_height": 2,
-             "_duration": 1, "_fadeDuration": 0.5, "_ease": "Linear"}}],
-        "children": [{"id": "root2", "name": "Root 2", "components": [
-          {"type": "Engine::WorldRichTextLabel", "id": "label2"}]}]}]}
-  ]
-})";
-
-constexpr const char* kBarsScene = R"({
-  "name": "Bars",
-  "objects": [
-    {"name": "Bar A", "components": [
-       {"type": "Engine::SpriteRenderer", "id": "spriteA"},
-       {"type": "Gameplay::ProgressBarController",
-        "fields": {"_spriteRenderer": {"ref": "spriteA"}}}]},
-    {"name": "Bar B", "components": [
-       {"type": "Engine::SpriteRenderer", "id": "spriteB"},
-       {"type": "Gameplay::ProgressBarController",
-        "fields": {"_spriteRenderer": {"ref": "spriteB"}}}]}
-  ]
-})";
-
 void ExpectNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-// A real runtime with the services scene loaded and the scene under test loaded after it.
+// The start-up scene's service (scenes/game-state.json) loaded first as in the game, then the
+// scene under test: the heads-up display (scenes/hud.json: the money counter and the
+// experience bar with its level), the reward labels or the world progress bars.
 class HudTest : public ::testing::Test {
 protected:
-    HudTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
-        RegisterGameTypes();
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        Load(kServicesScene);
-        state_ = GamePlayState::Instance();
-        if (!state_) {
-            throw std::runtime_error("no GamePlayState loaded");
-        }
+    HudTest() {
+        world_.LoadScene("scenes/game-state.json");
+        state_ = &world_.First<GamePlayState>();
     }
 
-    void Load(const std::string& sceneText) {
-        std::filesystem::create_directories(folder_.Path() / "scenes");
-        const std::string file = "scenes/scene" + std::to_string(++files_) + ".json";
-        std::ofstream(folder_.Path() / file) << sceneText;
-        const Engine::SceneLoader::Result result = loader_.LoadFile(file);
-        if (!result.scene) {
-            throw std::runtime_error("scene does not load: " +
-                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
-        }
-    }
-
-    GameObject& Object(const char* name) {
-        GameObject* object = runtime_.FindObject(name);
-        if (!object) {
-            throw std::runtime_error(std::string("no object ") + name);
-        }
-        return *object;
-    }
+    void Load(std::string_view scene) { world_.LoadScene(scene); }
+    GameObject& Object(const char* name) { return world_.Object(name); }
     template <class T>
     T& Get(const char* name) {
-        T* component = Object(name).GetComponent<T>();
-        if (!component) {
-            throw std::runtime_error(std::string("no such component on ") + name);
-        }
-        return *component;
+        return world_.Get<T>(name);
     }
     const std::string& TextOf(const char* name) { return Get<Engine::RichTextLabel>(name).Text(); }
+    void RunFrames(int count) { world_.Step(count); }
 
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            runtime_.RunFrame(kStep);
-        }
-    }
-
-    Engine::LogCapture log_;
-    TempFolder folder_{"hotel-hud"};
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
+    HotelTests::TestWorld world_{HotelTests::TestWorld::Options().Step(kStep)};
+    Engine::LogCapture& log_ = world_.Log();
     GamePlayState* state_ = nullptr;
-    int files_ = 0;
 };
 
 // --- Money counter and experience bar -----------------------------------------------------
@@ -185,7 +82,7 @@ TEST_F(HudTest, ExperienceBarShowsProgressTowardTheHotelTarget) {
         {"second hotel", 50, 1, 40, 1.25f, "50/40", "2"},
         {"before any target", 15, 0, 0, 0.0f, "15/0", "1"},
     };
-    Load(kHudScene);
+    Load("scenes/hud.json");
     auto& exp = Get<Gameplay::UI::UIExp>("Exp");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +103,7 @@ TEST_F(HudTest, DisplaysFollowEveryChangeOfTheRecord) {
     record.Money = 60;
     record.Exp = 3;
     state_->SetUserState(record);
-    Load(kHudScene);
+    Load("scenes/hud.json");
     // Enabling shows the record as it is, before any change.
     EXPECT_EQ(TextOf("Coins"), "60");
     EXPECT_EQ(TextOf("Exp Label"), "3/0");
@@ -224,7 +121,7 @@ TEST_F(HudTest, DisplaysFollowEveryChangeOfTheRecord) {
 }
 
 TEST_F(HudTest, DisplaysListenOnlyWhileEnabledAndOnceAfterReenabling) {
-    Load(kHudScene);
+    Load("scenes/hud.json");
     auto& coins = Get<Gameplay::UI::UICoins>("Coins");
     EXPECT_EQ(state_->UserStateChanged.Count(), 2u);
 
@@ -256,7 +153,9 @@ TEST_F(HudTest, DisplaysListenOnlyWhileEnabledAndOnceAfterReenabling) {
 class HudRewardTest : public HudTest {
 protected:
     HudRewardTest() {
-        Load(kRewardScene);
+        // A pool placed away from the origin, so world and local differ, with two labels that
+        // each rise 2 units over 1 s and fade over their last 0.5 s, linearly.
+        Load("scenes/reward-labels.json");
         RunFrames(1);  // the pool's first frame frees its items
         pool_ = Utils::RewardAnimation::Instance();
         if (!pool_) {
@@ -356,7 +255,7 @@ TEST_F(HudRewardTest, ReplayingMidEffectRestartsFromTheBottomFullyOpaque) {
 // --- World progress bars -------------------------------------------------------------------
 
 TEST_F(HudTest, ProgressBarsFillThroughTheirOwnMaterialsIndependently) {
-    Load(kBarsScene);
+    Load("scenes/progress-bars.json");
     auto& barA = Get<Gameplay::ProgressBarController>("Bar A");
     auto& barB = Get<Gameplay::ProgressBarController>("Bar B");
     const auto fillOf = [this](const char* name) {

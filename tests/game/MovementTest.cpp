@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,12 +9,9 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Navigation/NavMeshSurface.h"
 #include "engine/Navigation/Navigation.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
 #include "engine/Skeleton/SkeletonData.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Character/CharacterAnimation.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/Character/State/WalkingState.h"
@@ -25,7 +21,7 @@
 #include "game/Gameplay/Core/StateMachine/EntryStateBase.h"
 #include "game/Gameplay/Core/WaypointMover.h"
 #include "game/Utils/Extensions.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 #include "tests/engine/MathAssertions.h"
 
 namespace MovementTestStates {
@@ -68,7 +64,6 @@ using Gameplay::Character::State::WalkingStateQueue;
 using Gameplay::Core::WaypointMover;
 using MovementTestStates::Walker;
 
-constexpr double kStep = 1.0 / 60.0;
 const std::filesystem::path kAssets = HOTEL_SOURCE_DIR "/assets";
 
 // --- The mover's geometry ---------------------------------------------------------------------
@@ -151,7 +146,6 @@ TEST(Extensions, CalculateLengthSumsTheSegments) {
 class WalkingTest : public ::testing::Test {
 protected:
     WalkingTest() {
-        RegisterGameTypes();
         Engine::GameObject& floor = runtime_.CreateObject("Floor");
         floor.AddComponent<Engine::NavMeshSurface>().Rectangles() = {{-10, 0, 20, 4}};
         Engine::Navigation::Rebuild();
@@ -173,16 +167,13 @@ protected:
         return walker;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            runtime_.RunFrame(kStep);
-        }
-    }
+    void Frames(int count) { world_.Step(count); }
 
     float ScaleX() const { return animation_->SkeletonAnimation()->GetSkeleton()->ScaleX(); }
 
-    Engine::LogCapture log_;
-    Engine::Runtime runtime_;
+    HotelTests::TestWorld world_;
+    Engine::Runtime& runtime_ = world_.Runtime();
+    Engine::LogCapture& log_ = world_.Log();
     CharacterAnimation* animation_ = nullptr;
 };
 
@@ -267,25 +258,10 @@ TEST(CharacterAnimation, SetScaleCountsZeroAsNegativeAndIdleStandsUp) {
     EXPECT_FALSE(skeleton.IsHidden());
 }
 
-// The line of the reception scene: desk at (0, 0, 2), places 2 units apart along -x.
-constexpr const char* kLineScene = R"({
-  "name": "Line",
-  "objects": [
-    {"name": "Desk", "position": [8, 0, 2],
-     "components": [{"type": "Gameplay::CharactersQueue",
-                     "fields": {"_distance": 2, "_direction": [-1, 0, 0]}}]}
-  ]
-})";
-
 TEST_F(WalkingTest, AWalkToTheLineEndsAtTheSlotFreeOnArrival) {
-    TempFolder folder("hotel-walk");
-    std::filesystem::create_directories(folder.Path() / "scenes");
-    std::ofstream(folder.Path() / "scenes/line.json") << kLineScene;
-    Engine::AssetStore assets(folder.Path());
-    Engine::SceneLoader loader(runtime_, assets);
-    ASSERT_TRUE(loader.LoadFile("scenes/line.json").scene);
-    auto* queue = runtime_.FindFirstObjectOfType<Gameplay::CharactersQueue>();
-    ASSERT_NE(queue, nullptr);
+    // The desk at (8, 0, 2), places 2 units apart along -x.
+    world_.LoadScene("scenes/walking-line.json");
+    auto* queue = &world_.First<Gameplay::CharactersQueue>();
     auto& first =
         runtime_.CreateObject("First").AddComponent<Gameplay::Character::GuestCharacter>();
     auto& second =

@@ -1,35 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Runtime.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/WorldRichTextLabel.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
-#include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/Skeleton/TrackEntry.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Core/State/UserState.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/ProgressBarController.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -44,126 +35,50 @@ using Ticket = CharactersQueue::Ticket;
 
 constexpr double kStep = 0.125;
 
-// One figure for the sleeper and the cleaning effect: the "sleep" loop turns the head away from
-// its setup angle of 10 degrees; "clean" plays for half a second. Images are never drawn here.
-constexpr const char* kFigure = R"({
-  "bones": [{"name": "root"}, {"name": "head", "parent": "root", "rotation": 10}],
-  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
-  "skins": {
-    "default": {"body": {"body": {"image": "images/body.png", "width": 1, "height": 2}}},
-    "guest1": {"body": {"body": {"image": "images/guest1.png", "width": 1, "height": 2}}},
-    "guest2": {"body": {"body": {"image": "images/guest2.png", "width": 1, "height": 2}}}
-  },
-  "animations": {
-    "sleep": {"bones": {"head": {"rotate": [{"time": 0, "angle": 40}, {"time": 2, "angle": 60}]}}},
-    "clean": {"bones": {"root": {"scale": [{"time": 0, "x": 1.2, "y": 1.2},
-                                           {"time": 0.5, "x": 1, "y": 1}]}}}
-  }
-})";
-
-constexpr const char* kServicesScene = R"({
-  "name": "Startup",
-  "objects": [{"name": "Services", "components": [{"type": "Core::State::GamePlayState"}]}]
-})";
-
-// A room as level design places it, with its lock flag, cleanliness and waiting tips as given.
+// One room as level design places it (templates/room-101.json), instanced with its lock flag,
+// cleanliness and waiting tips as given. Its sleeper and cleaning effect share one figure
+// (skeletons/figure.json): the "sleep" loop turns the head away from its setup angle of 10
+// degrees; "clean" plays for half a second. Images are never drawn here.
 std::string RoomScene(bool locked, bool hasClean, int tips = 0) {
-    return R"({
-  "name": "Rooms",
-  "objects": [
-    {"id": "room", "name": "Room 101", "position": [4, 0, 2], "components": [
-       {"type": "Gameplay::Upgrades::Rooms::Room", "fields": {
-          "_areaName": "Room 101", "_locked": )" +
-           std::string(locked ? "true" : "false") + R"(, "_lockedArea": {"ref": "lock"},
-          "_arrowAnimation": {"ref": "arrow"}, "_point": {"ref": "point"},
-          "_hasClean": )" +
+    return R"({"name": "Rooms", "objects": [{"template": "templates/room-101.json",
+        "overrides": {".": {"components": {"Gameplay::Upgrades::Rooms::Room": {"_locked": )" +
+           std::string(locked ? "true" : "false") + R"(, "_hasClean": )" +
            std::string(hasClean ? "true" : "false") + R"(, "_tips": )" + std::to_string(tips) +
-           R"(,
-          "_characterSkeleton": {"ref": "sleeper"}, "_progressBarController": {"ref": "bar"},
-          "_cleanSkeletonAnimation": {"ref": "cleaning"},
-          "_cleanAnimation": "skeletons/figure.json#clean",
-          "_tipsEffect": {"ref": "tips"}, "_tipsLabel": {"ref": "tipsLabel"}}}],
-     "children": [
-       {"id": "point", "name": "Point", "position": [1, 0, -1]},
-       {"id": "lock", "name": "Lock"},
-       {"id": "arrow", "name": "Arrow"},
-       {"id": "sleeper", "name": "Sleeper", "components": [{"type": "Engine::SkeletonAnimation",
-          "fields": {"skeletonData": "skeletons/figure.json",
-                     "initialAnimation": "skeletons/figure.json#sleep"}}]},
-       {"id": "bar", "name": "Sleep Bar",
-        "components": [{"type": "Gameplay::ProgressBarController"}]},
-       {"id": "cleaning", "name": "Cleaning", "components": [{"type": "Engine::SkeletonAnimation",
-          "fields": {"skeletonData": "skeletons/figure.json"}}]},
-       {"id": "tips", "name": "Tips", "components": [
-          {"type": "Gameplay::Upgrades::Rooms::RoomTips", "fields": {"_room": {"ref": "room"}}}],
-        "children": [{"name": "Tips Label",
-                      "components": [{"type": "Engine::WorldRichTextLabel", "id": "tipsLabel"}]}]}
-     ]}
-  ]
-})";
+           "}}}}}]}";
 }
 
-// A real runtime with the services scene and one room scene, run to the room's first frame.
-// Guests take their tickets at a reception desk made at run time, as in play.
+// The services scene and one room scene, run to the room's first frame. Guests take their
+// tickets at a reception desk made at run time, as in play.
 class RoomTest : public ::testing::Test {
 protected:
-    RoomTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
-        RegisterGameTypes();
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        std::filesystem::create_directories(folder_.Path() / "skeletons");
-        std::ofstream(folder_.Path() / "skeletons/figure.json") << kFigure;
-        Load(kServicesScene);
-        desk_ = &runtime_.CreateObject("Desk").AddComponent<CharactersQueue>();
-    }
-
-    void Load(const std::string& sceneText) {
-        std::filesystem::create_directories(folder_.Path() / "scenes");
-        const std::string file = "scenes/scene" + std::to_string(++files_) + ".json";
-        std::ofstream(folder_.Path() / file) << sceneText;
-        const Engine::SceneLoader::Result result = loader_.LoadFile(file);
-        if (!result.scene) {
-            throw std::runtime_error("scene does not load: " +
-                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
-        }
+    RoomTest() {
+        world_.LoadScene("scenes/game-state.json");
+        desk_ = &world_.Runtime().CreateObject("Desk").AddComponent<CharactersQueue>();
     }
 
     Room& LoadRoom(bool locked = false, bool hasClean = true, int tips = 0) {
-        Load(RoomScene(locked, hasClean, tips));
-        Room* room = runtime_.FindFirstObjectOfType<Room>();
-        if (!room) {
-            throw std::runtime_error("the scene has no room");
-        }
-        runtime_.RunFrame(kStep);
-        return *room;
+        world_.LoadSceneText(RoomScene(locked, hasClean, tips));
+        Room& room = world_.First<Room>();
+        world_.Step();
+        return room;
     }
 
     Ticket CheckIn(const std::string& name) {
-        GuestCharacter& guest = runtime_.CreateObject(name).AddComponent<GuestCharacter>();
+        GuestCharacter& guest = world_.Runtime().CreateObject(name).AddComponent<GuestCharacter>();
         return desk_->GetNewTicket(&guest);
     }
 
-    Engine::GameObject& Child(const std::string& name) const {
-        Engine::GameObject* found = runtime_.FindObject(name);
-        if (!found) {
-            throw std::runtime_error("no object '" + name + "'");
-        }
-        return *found;
-    }
+    Engine::GameObject& Child(const std::string& name) const { return world_.Object(name); }
     Engine::SkeletonAnimation& Skeleton(const std::string& name) const {
-        return *Child(name).GetComponent<Engine::SkeletonAnimation>();
+        return world_.Get<Engine::SkeletonAnimation>(name);
     }
     const std::string& TipsText() const {
-        return Child("Tips Label").GetComponent<Engine::WorldRichTextLabel>()->Text();
+        return world_.Get<Engine::WorldRichTextLabel>("Tips Label").Text();
     }
 
-    Engine::LogCapture log_;
-    TempFolder folder_{"hotel-rooms"};
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
+    HotelTests::TestWorld world_{HotelTests::TestWorld::Options().Step(kStep)};
+    Engine::LogCapture& log_ = world_.Log();
     CharactersQueue* desk_ = nullptr;
-    int files_ = 0;
 };
 
 // What one raise of the room's events saw, read inside the listener: the state a listener may act
@@ -218,8 +133,8 @@ TEST_F(RoomTest, OnlyAnUnlockedCleanRoomWithoutGuestIsFree) {
         if (c.free) {
             EXPECT_EQ(room.GuestTicket(), ticket);
         }
-        runtime_.UnloadScene(*room.GetGameObject().GetScene());
-        runtime_.RunFrame(kStep);
+        world_.Runtime().UnloadScene(*room.GetGameObject().GetScene());
+        world_.Step();
     }
 }
 
@@ -263,7 +178,8 @@ TEST_F(RoomTest, AStayRunsFromFreeThroughDirtyAndCleaningBackToFree) {
     EXPECT_FALSE(room.CanJoin());
     EXPECT_FALSE(room.Join(second));
 
-    CleanerCharacter& cleaner = runtime_.CreateObject("Cleaner").AddComponent<CleanerCharacter>();
+    CleanerCharacter& cleaner =
+        world_.Runtime().CreateObject("Cleaner").AddComponent<CleanerCharacter>();
     room.AttachCleaner(&cleaner);
     EXPECT_EQ(room.Cleaner(), &cleaner);
     EXPECT_FALSE(room.HasClean());
@@ -301,8 +217,8 @@ TEST_F(RoomTest, AGuestThatNoLongerExistsNoLongerHoldsTheRoom) {
     const Ticket ticket = CheckIn("Guest");
     ASSERT_TRUE(room.Join(ticket));
 
-    runtime_.Destroy(ticket.Character->GetGameObject());
-    runtime_.RunFrame(kStep);
+    world_.Runtime().Destroy(ticket.Character->GetGameObject());
+    world_.Step();
 
     EXPECT_FALSE(room.GuestTicket().IsValid());
     EXPECT_TRUE(room.CanJoin());
@@ -321,7 +237,7 @@ TEST_F(RoomTest, CleanPlaysTheCleaningAnimationOnceAndReplaysItOnACleanRoom) {
     EXPECT_EQ(first->AnimationName(), "clean");
     EXPECT_FALSE(first->Loop());
     for (int i = 0; i < 6; ++i) {
-        runtime_.RunFrame(kStep);
+        world_.Step();
     }
     EXPECT_TRUE(first->IsComplete());
 
@@ -345,7 +261,7 @@ TEST_F(RoomTest, ShowSleeperWearsTheGuestsSkinFromTheSetupPoseAndHideSleeperHide
     EXPECT_TRUE(Child("Sleeper").ActiveSelf());
     EXPECT_EQ(sleeper.GetSkeleton()->SkinName(), "guest2");
     for (int i = 0; i < 4; ++i) {
-        runtime_.RunFrame(kStep);
+        world_.Step();
     }
     // The sleep loop has turned the head away from its setup angle.
     ASSERT_GT(sleeper.GetSkeleton()->FindBone("head")->rotation, 40.0f);
