@@ -6,13 +6,14 @@
 
 #include "engine/Navigation/NavigationComponents.h"
 #include "engine/Path/PathComponents.h"
+#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Skeleton/SkeletonComponents.h"
-#include "game/Core/Save/GameSaver.h"
+#include "engine/UI/UiComponents.h"
 #include "game/GameTypes.h"
 
 namespace HotelTests {
@@ -42,7 +43,9 @@ TestWorld::TestWorld(Options options)
     }
     Engine::RegisterRenderComponents();
     Engine::RegisterSkeletonComponents();
+    Engine::RegisterUiComponents();
     Engine::RegisterPathComponents();
+    Engine::RegisterPhysicsComponents();
     Engine::RegisterNavigationComponents();
     RegisterGameTypes();
     Engine::Paths::SetPersistentDataPath(dataFolder_);
@@ -60,9 +63,8 @@ TestWorld::~TestWorld() {
     input_.reset();
     loader_.reset();
     assets_.reset();
+    // Ending the runtime also finishes the writes still on their way to the data folder.
     runtime_.reset();
-    // Writes still on their way land in the data folder before it is removed.
-    Core::Save::GameSaver::WaitForPendingWrites();
     Engine::Paths::SetPersistentDataPath({});
     Engine::PublisherSdk::SetFailOnInitialize(false);
     Engine::PublisherSdk::GetInstance().Reset();
@@ -101,9 +103,13 @@ void TestWorld::WriteFile(std::string_view path, std::string_view text) {
 
 void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        runtime_->RunFrame(step_);
-        ++frames_;
+        StepFrame(step_);
     }
+}
+
+void TestWorld::StepFrame(double seconds) {
+    runtime_->RunFrame(seconds);
+    ++frames_;
 }
 
 void TestWorld::StepSeconds(double seconds) {

@@ -101,6 +101,8 @@ public:
 
     // --- Frames ------------------------------------------------------------------------------
     void Step(int frames = 1);
+    // One frame of another length [Units: s].
+    void StepFrame(double seconds);
     // Whole frames of the fixed step covering `seconds` (rounded to the nearest frame).
     void StepSeconds(double seconds);
     int FramesIn(double seconds) const;

@@ -1,66 +1,31 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
-#include "engine/Core/Runtime.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
-#include "engine/Services/Log.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
-// A real runtime and a fresh assets folder; scenes of areas and items are written as text and
-// loaded through the scene loader, as level design makes them. Object names double as ids, so
-// they must be unique within a scene.
-class AreaScene {
+// The test world with scenes of areas and items written as text and loaded through the scene
+// loader, as level design makes them. Object names double as ids, so they must be unique
+// within a scene.
+class AreaScene : public HotelTests::TestWorld {
 public:
-    AreaScene() : assets_(folder_.Path()), loader_(runtime_, assets_) { RegisterGameTypes(); }
+    AreaScene() = default;
+    explicit AreaScene(Options options) : TestWorld(std::move(options)) {}
 
-    // Loads a scene made of these root objects (JSON texts) and runs one frame.
+    // Loads a scene made of these root objects (JSON texts) and runs one frame of 1/60 s,
+    // whatever the world's step.
     void Load(const std::vector<std::string>& objects) {
         std::string text = R"({"name": "Areas", "objects": [)";
         for (std::size_t i = 0; i < objects.size(); ++i) {
             text += (i ? ",\n" : "\n") + objects[i];
         }
         text += "]}";
-        std::filesystem::create_directories(folder_.Path() / "scenes");
-        const std::string file = "scenes/scene" + std::to_string(++files_) + ".json";
-        std::ofstream(folder_.Path() / file) << text;
-        Engine::SceneLoader::Result result = loader_.LoadFile(file);
-        if (!result.scene) {
-            throw std::runtime_error("scene does not load: " +
-                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
-        }
-        runtime_.RunFrame(1.0 / 60.0);
-    }
-
-    // Writes a file (a template, say) into the assets folder, for scenes loaded after it.
-    void WriteFile(const std::string& relativePath, const std::string& text) {
-        const std::filesystem::path path = folder_.Path() / relativePath;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
-    Engine::GameObject& Object(const std::string& name) const {
-        Engine::GameObject* object = runtime_.FindObject(name);
-        if (!object) {
-            throw std::runtime_error("no object '" + name + "'");
-        }
-        return *object;
-    }
-    template <class T>
-    T& Get(const std::string& name) const {
-        T* component = Object(name).GetComponent<T>();
-        if (!component) {
-            throw std::runtime_error("object '" + name + "' lacks the component asked for");
-        }
-        return *component;
+        LoadSceneText(text);
+        StepFrame(1.0 / 60.0);
     }
 
     // The one stage object of the item that is active (1-based), 0 when none is, -1 when
@@ -75,16 +40,6 @@ public:
         }
         return shown;
     }
-
-    Engine::Runtime& Runtime() { return runtime_; }
-
-private:
-    Engine::LogCapture log_;
-    TempFolder folder_{"hotel-areas"};
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
-    int files_ = 0;
 };
 
 // JSON text of an item object named `name` with three stage children (one level per stage).

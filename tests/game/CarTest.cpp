@@ -143,14 +143,11 @@ protected:
         }
         return *car;
     }
-    void Frame() { scene_.Runtime().RunFrame(kStep); }
+    void Frame() { scene_.Step(); }
     // Runs frames until `done`, at most `limit`; false when it never came.
     template <class F>
     bool RunUntil(F done, int limit = 600) {
-        for (int i = 0; i < limit && !done(); ++i) {
-            Frame();
-        }
-        return done();
+        return scene_.TryStepUntil(limit, done).has_value();
     }
     bool Park(const std::string& name) {
         return RunUntil([&] { return Place(name).Phase() == Phase::Parked; });
@@ -170,7 +167,7 @@ protected:
         return object.GetTransform().Position();
     }
 
-    AreaScene scene_;
+    AreaScene scene_{AreaScene::Options().Step(kStep)};
     Gameplay::Hotel* hotel_ = nullptr;
     ParkingArea* parking_ = nullptr;
 };

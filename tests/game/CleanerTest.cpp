@@ -134,13 +134,7 @@ protected:
     // Runs frames until `done` holds, for at most `seconds`; the frames run, or -1 when it
     // never held.
     int RunUntil(const std::function<bool()>& done, double seconds = 30.0) {
-        for (int frame = 0; frame < static_cast<int>(seconds / kStep); ++frame) {
-            if (done()) {
-                return frame;
-            }
-            scene_.Runtime().RunFrame(kStep);
-        }
-        return done() ? static_cast<int>(seconds / kStep) : -1;
+        return scene_.TryStepUntil(static_cast<int>(seconds / kStep), done).value_or(-1);
     }
 
     template <class T>
@@ -156,7 +150,7 @@ protected:
     }
 
     Engine::LogCapture log_;
-    AreaScene scene_;
+    AreaScene scene_{AreaScene::Options().Step(kStep)};
     Hotel* hotel_ = nullptr;
 };
 
@@ -293,7 +287,7 @@ TEST_F(CleanerTest, ACleanerBeingDestroyedNeverReacts) {
     CleanerCharacter& second = Cleaner(2);
     EXPECT_EQ(RoomNamed("A").Cleaner(), &second);
 
-    scene_.Runtime().RunFrame(kStep);
+    scene_.Step();
     ASSERT_EQ(scene_.Runtime().FindObject("Cleaner 1"), nullptr);
     Dirty("B");
     EXPECT_EQ(RoomNamed("B").Cleaner(), nullptr) << "the other one is busy";

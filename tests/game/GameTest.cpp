@@ -10,32 +10,21 @@
 #include "engine/Input/Input.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
-#include "engine/Navigation/NavigationComponents.h"
-#include "engine/Path/PathComponents.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
-#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Physics/RaycastHit.h"
-#include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/Camera.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Render/Screen.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
-#include "engine/Services/Paths.h"
 #include "engine/Services/TextFile.h"
-#include "engine/Skeleton/SkeletonComponents.h"
-#include "engine/UI/UiComponents.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Utils/RewardEffectItem.h"
 #include "game/WorldMap/WorldMapCameraPinchZoom.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 #include "tests/game/AreaScene.h"
 
 namespace {
@@ -49,36 +38,13 @@ constexpr double kStep = 1.0 / 60.0;
 // fresh data folder (or a save record written before the start).
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() {
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        Engine::RegisterUiComponents();
-        Engine::RegisterPathComponents();
-        Engine::RegisterPhysicsComponents();
-        Engine::RegisterNavigationComponents();
-        RegisterGameTypes();
-        Engine::PublisherSdk::GetInstance().Reset();
-        Engine::Paths::SetPersistentDataPath(data_.Path());
-    }
-    ~GameTest() override {
-        Engine::PublisherSdk::GetInstance().Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
-
-    std::filesystem::path SavePath() const { return data_.Path() / "saves" / "save.json"; }
+    std::filesystem::path SavePath() const { return world_.DataFolder() / "saves" / "save.json"; }
 
     // Starts the game and runs until the game scene is up.
     Game& Start() {
-        if (!loader_.Load(0).scene) {
-            throw std::runtime_error("the start-up scene does not load");
-        }
-        for (int frame = 0; frame < 600 && !Ready(); ++frame) {
-            runtime_.RunFrame(kStep);
-        }
-        if (!Ready()) {
-            throw std::runtime_error("the game scene did not come up");
-        }
-        runtime_.RunFrame(kStep);  // the game's first frame
+        world_.LoadBuildIndex(0);
+        world_.StepUntil("the game scene comes up", 600, [&] { return Ready(); });
+        world_.Step();  // the game's first frame
         return *Game::Instance();
     }
     bool Ready() const {
@@ -107,10 +73,9 @@ protected:
     }
     Core::State::GamePlayState& State() { return *Core::State::GamePlayState::Instance(); }
 
-    TempFolder data_{"hotel-game"};
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_{HOTEL_SOURCE_DIR "/assets"};
-    Engine::SceneLoader loader_{runtime_, assets_};
+    HotelTests::TestWorld world_{
+        HotelTests::TestWorld::Options().Assets({HotelTests::kShippedAssets}).Step(kStep)};
+    Engine::Runtime& runtime_ = world_.Runtime();
 };
 
 }  // namespace
@@ -243,15 +208,15 @@ protected:
     }
     void Down(Engine::Vector2 at, int finger = 1) {
         input_.FingerDown(finger, at);
-        runtime_.RunFrame(kStep);
+        world_.Step();
     }
     void Move(Engine::Vector2 to, int finger = 1) {
         input_.FingerMove(finger, to);
-        runtime_.RunFrame(kStep);
+        world_.Step();
     }
     void Up(Engine::Vector2 at, int finger = 1) {
         input_.FingerUp(finger, at);
-        runtime_.RunFrame(kStep);
+        world_.Step();
     }
     void Tap(Engine::Vector2 at) {
         Down(at);
@@ -266,7 +231,7 @@ protected:
         return names;
     }
 
-    Engine::Input input_{runtime_};
+    Engine::Input& input_ = world_.Input();
 };
 
 }  // namespace
@@ -394,7 +359,6 @@ TEST_F(GameTapTest, ATapOnNothingOrOnAnAreaWithoutTipsChangesNothing) {
 // --- Arrows while a panel is shown ------------------------------------------------------------
 
 TEST(GamePanels, ArrowsStayAsTheyAreWhileAPanelIsShownAndFollowMoneyOnceItHasClosed) {
-    Engine::RegisterRenderComponents();
     // Suite's bed (level 1) charges 100 for its next level and needs no more energy.
     const std::string bed =
         ItemJson("Bed", "Gameplay::Upgrades::RewardUpgradableItem", 1,

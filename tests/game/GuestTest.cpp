@@ -175,10 +175,7 @@ protected:
 
     template <class F>
     bool RunUntil(F done, double seconds = 60.0) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep) && !done(); ++i) {
-            scene_.Runtime().RunFrame(kStep);
-        }
-        return done();
+        return scene_.TryStepUntil(static_cast<int>(seconds / kStep), done).has_value();
     }
     void Run(double seconds) {
         RunUntil([] { return false; }, seconds);
@@ -195,7 +192,7 @@ protected:
     Room& RoomNamed(const std::string& name) { return scene_.Get<Room>(name); }
 
     Engine::LogCapture log_;
-    AreaScene scene_;
+    AreaScene scene_{AreaScene::Options().Step(kStep)};
     Hotel* hotel_ = nullptr;
     CharactersQueue* queue_ = nullptr;
     int cars_ = 0;
@@ -406,7 +403,7 @@ TEST_F(GuestTest, WithoutAMealTheRoomIsLeftWhenTheGuestSetsOffForTheCar) {
         EXPECT_EQ(HotelStats::Current().meals, 0);
         EXPECT_EQ(Money(), 20);
         scene_.Runtime().UnloadScene(*hotel_->GetGameObject().GetScene());
-        scene_.Runtime().RunFrame(kStep);
+        scene_.Step();
     }
 }
 
@@ -453,7 +450,7 @@ TEST_F(GuestTest, ARemovedGuestsHandlersNeverRun) {
     Room& room = RoomNamed("Room 2");
     room.Clean();
     EXPECT_EQ(waitingSwitches, 0);
-    scene_.Runtime().RunFrame(kStep);
+    scene_.Step();
     EXPECT_FALSE(waiting);
     EXPECT_TRUE(hotel_->RoomOpened.Empty());
     EXPECT_EQ(queue_->Updated.Count(), 1u);  // the test's own listener

@@ -10,20 +10,15 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/Core/Runtime.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
-#include "engine/Services/Paths.h"
 #include "engine/Tasks/Task.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/GameTypes.h"
 #include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace SaveTests {
 
@@ -81,22 +76,16 @@ inline void WriteAssets(const fs::path& shipped, const fs::path& assets,
 })");
 }
 
-// The runtime with the services scene loaded, saving under `data`.
-class SaveWorld {
+// The test world with the services scene loaded, saving under `data`.
+class SaveWorld : public HotelTests::TestWorld {
 public:
     SaveWorld(const fs::path& assets, const fs::path& data)
-        : assets_(assets), loader_(runtime_, assets_) {
-        RegisterGameTypes();
-        Engine::Paths::SetPersistentDataPath(data);
-        if (!loader_.LoadFile("scenes/services.json").scene) {
-            throw std::runtime_error("the services scene did not load");
-        }
-        state_ = runtime_.FindFirstObjectOfType<Core::State::GamePlayState>();
-        saver_ = runtime_.FindFirstObjectOfType<Core::Save::GameSaver>();
+        : TestWorld(Options().Assets({assets}).Data(data)) {
+        LoadScene("scenes/services.json");
+        state_ = &First<Core::State::GamePlayState>();
+        saver_ = &First<Core::Save::GameSaver>();
     }
-    ~SaveWorld() { Engine::Paths::SetPersistentDataPath({}); }
 
-    Engine::Runtime& Runtime() { return runtime_; }
     Core::State::GamePlayState& State() { return *state_; }
     Core::Save::GameSaver& Saver() { return *saver_; }
 
@@ -104,14 +93,15 @@ public:
     // that worker threads get on; whether it came to hold.
     template <class F>
     bool RunUntil(F done, int maxFrames = 20000) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) {
-                return true;
-            }
-            runtime_.RunFrame(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
+        return TryStepUntil(maxFrames,
+                            [&] {
+                                if (done()) {
+                                    return true;
+                                }
+                                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                return false;
+                            })
+            .has_value();
     }
 
     // Loads the record as the start-up does; false if it did not finish.
@@ -126,9 +116,6 @@ public:
     }
 
 private:
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
     Core::State::GamePlayState* state_ = nullptr;
     Core::Save::GameSaver* saver_ = nullptr;
 };

@@ -4,61 +4,23 @@
 #include <string>
 
 #include "engine/Core/Runtime.h"
-#include "engine/Navigation/NavigationComponents.h"
-#include "engine/Path/PathComponents.h"
-#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Render/CanvasGroup.h"
-#include "engine/Render/RenderComponents.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
-#include "engine/Services/Paths.h"
-#include "engine/Skeleton/SkeletonComponents.h"
-#include "engine/UI/UiComponents.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/GameTypes.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-// A fresh persistent-data folder, removed after the runtime (and its pending writes) ended.
-struct DataFolder {
-    DataFolder() { Engine::Paths::SetPersistentDataPath(folder.Path()); }
-    ~DataFolder() { Engine::Paths::SetPersistentDataPath({}); }
-    TempFolder folder{"hotel-startup"};
-};
-
 // The shipped start-up scene, run frame by frame under a fixed step with a fresh data folder.
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        Engine::RegisterUiComponents();
-        Engine::RegisterPathComponents();
-        Engine::RegisterPhysicsComponents();
-        Engine::RegisterNavigationComponents();
-        RegisterGameTypes();
-        Engine::PublisherSdk::GetInstance().Reset();
-    }
-    void TearDown() override {
-        Engine::PublisherSdk::SetFailOnInitialize(false);
-        Engine::PublisherSdk::GetInstance().Reset();
-    }
-
     // Loads the start-up scene (build index 0) and returns its splash screen.
     Engine::CanvasGroup& LoadStartup() {
-        if (!loader_.Load(0).scene) {
-            throw std::runtime_error("the start-up scene does not load");
-        }
-        Engine::GameObject* splash = runtime_.FindObject("Splash");
-        if (!splash || !splash->GetComponent<Engine::CanvasGroup>()) {
-            throw std::runtime_error("the start-up scene has no splash screen");
-        }
-        return *splash->GetComponent<Engine::CanvasGroup>();
+        world_.LoadBuildIndex(0);
+        return world_.Get<Engine::CanvasGroup>("Splash");
     }
 
     Engine::Scene* GameScene() const { return runtime_.FindScene(1); }
@@ -66,18 +28,12 @@ protected:
     // Runs frames until `done` or `limit` frames; returns the frames run.
     template <class Done>
     int RunUntil(Done done, int limit = 600) {
-        int frames = 0;
-        while (!done() && frames < limit) {
-            runtime_.RunFrame(kStep);
-            ++frames;
-        }
-        return frames;
+        return world_.TryStepUntil(limit, done).value_or(limit);
     }
 
-    DataFolder data_;
-    Engine::Runtime runtime_;
-    Engine::AssetStore assets_{HOTEL_SOURCE_DIR "/assets"};
-    Engine::SceneLoader loader_{runtime_, assets_};
+    HotelTests::TestWorld world_{
+        HotelTests::TestWorld::Options().Assets({HotelTests::kShippedAssets}).Step(kStep)};
+    Engine::Runtime& runtime_ = world_.Runtime();
 };
 
 }  // namespace
@@ -144,6 +100,6 @@ TEST_F(StartupTest, TheSdkReportsReadyOnALaterFrame) {
     Engine::PublisherSdk& sdk = Engine::PublisherSdk::GetInstance();
     RunUntil([&] { return sdk.IsInitializing() || sdk.IsReady(); });
     ASSERT_TRUE(sdk.IsInitializing());
-    runtime_.RunFrame(kStep);
+    world_.Step();
     EXPECT_TRUE(sdk.IsReady());
 }
