@@ -20,6 +20,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/UI/UiComponents.h"
+#include "tests/TestWorld.h"
 
 using namespace Engine;
 
@@ -232,18 +233,19 @@ void RegisterDemoTypes() {
     RegisterPhysicsComponents();
 }
 
-// A runtime, an asset store on one fixture folder and a loader; the log is captured.
+// The test world on a copy of one fixture folder; the log is captured.
 class SceneFiles : public ::testing::Test {
 protected:
     explicit SceneFiles(const char* folder = "good")
-        : assets(kFixtures / folder), loader(runtime, assets) {
+        : world(HotelTests::TestWorld::Options().Assets({kFixtures / folder})) {
         RegisterDemoTypes();
     }
 
-    LogCapture log;
-    Runtime runtime;
-    AssetStore assets;
-    SceneLoader loader;
+    HotelTests::TestWorld world;
+    LogCapture& log = world.Log();
+    Runtime& runtime = world.Runtime();
+    AssetStore& assets = world.Assets();
+    SceneLoader& loader = world.Loader();
 };
 
 class BrokenSceneFiles : public SceneFiles {
