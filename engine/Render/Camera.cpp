@@ -10,12 +10,6 @@
 namespace Engine {
 
 namespace {
-// Enabled cameras in the order they were enabled.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
 bool InCurrentRuntime(const Camera& camera) {
     const Scene* scene = camera.GetGameObject().GetScene();
     return !Runtime::HasCurrent() || (scene && &scene->GetRuntime() == &Runtime::Current());
@@ -24,7 +18,7 @@ bool InCurrentRuntime(const Camera& camera) {
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* camera : EnabledCameras()) {
+    for (Camera* camera : Enabled()) {
         if (!InCurrentRuntime(*camera)) {
             continue;
         }
@@ -39,12 +33,11 @@ Camera* Camera::Main() {
 }
 
 void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
+    Enlist();
 }
 
 void Camera::OnDisable() {
-    auto& cameras = EnabledCameras();
-    std::erase(cameras, this);
+    Delist();
 }
 
 int Camera::PixelWidth() const {

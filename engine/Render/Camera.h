@@ -4,6 +4,7 @@
 #include "engine/Math/Color.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Render/EnabledList.h"
 #include "engine/Render/Ray.h"
 
 namespace Engine {
@@ -12,11 +13,13 @@ namespace Engine {
 // up, from its object's world position (the object's scale is ignored). Screen points are in
 // pixels of the picture (Screen's size) with the origin at the BOTTOM-LEFT corner, x right,
 // y up: the same coordinates as touches.
-class Camera : public Component {
+class Camera : public Component, public EnabledList<Camera> {
 public:
     // The main camera: the first enabled one marked `isMain`, else the first enabled one (in
     // the order they were enabled), among the current runtime's; nullptr when there is none.
     static Camera* Main();
+    // Enabled cameras of every runtime.
+    using EnabledList<Camera>::Enabled;
 
     // Half the visible height [world units]; the visible width follows the picture's aspect.
     float Size() const { return size_; }

@@ -7,15 +7,10 @@
 #include "engine/Core/Scene.h"
 #include "engine/Render/Canvas.h"
 #include "engine/Render/CanvasRect.h"
-#include "engine/Render/EnableSequence.h"
 
 namespace Engine {
 
 namespace {
-std::vector<CanvasGraphic*>& EnabledGraphics() {
-    static std::vector<CanvasGraphic*> graphics;
-    return graphics;
-}
 struct Entry {
     int canvasOrder;
     std::uint64_t canvasSequence;
@@ -47,13 +42,9 @@ std::size_t IndexOnObject(const Component& component) {
 
 }  // namespace
 
-const std::vector<CanvasGraphic*>& CanvasGraphic::Enabled() {
-    return EnabledGraphics();
-}
-
 std::vector<CanvasGraphic*> CanvasGraphic::InDrawOrder(const Runtime& runtime) {
     std::vector<Entry> entries;
-    for (CanvasGraphic* graphic : EnabledGraphics()) {
+    for (CanvasGraphic* graphic : Enabled()) {
         const Scene* scene = graphic->GetGameObject().GetScene();
         if (!scene || &scene->GetRuntime() != &runtime) {
             continue;
@@ -99,12 +90,11 @@ Canvas* CanvasGraphic::GetCanvas() const {
 }
 
 void CanvasGraphic::OnEnable() {
-    enableSequence_ = EnableSequence::Next();
-    EnabledGraphics().push_back(this);
+    Enlist();
 }
 
 void CanvasGraphic::OnDisable() {
-    std::erase(EnabledGraphics(), this);
+    Delist();
 }
 
 void CanvasGraphic::VisitFields(FieldVisitor& visitor) {

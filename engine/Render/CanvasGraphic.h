@@ -9,6 +9,7 @@
 #include "engine/Math/Color.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Render/EnabledList.h"
 
 namespace Engine {
 
@@ -17,7 +18,7 @@ class Runtime;
 
 // What the canvas's drawables share (images, texts, skeletons): a colour, whether touches stop
 // at it, and the list of enabled graphics the renderer draws and the canvas hit-tests.
-class CanvasGraphic : public Component {
+class CanvasGraphic : public Component, public EnabledList<CanvasGraphic> {
 public:
     // Multiplies the graphic, alpha included (and then the alpha of its canvas groups).
     const Color& GetColor() const { return color_; }
@@ -43,12 +44,11 @@ public:
     virtual void AppendQuads(std::vector<Quad>&) const {}
 
     // Enabled graphics of every runtime, each with the sequence number of its enabling.
-    static const std::vector<CanvasGraphic*>& Enabled();
+    using EnabledList<CanvasGraphic>::Enabled;
     // The enabled graphics below an enabled canvas of `runtime`, in drawing order: canvases by
     // sortingOrder then enabling, inside one canvas in hierarchy order (see Canvas). The last
     // one is on top.
     static std::vector<CanvasGraphic*> InDrawOrder(const Runtime& runtime);
-    std::uint64_t EnableSequence() const { return enableSequence_; }
 
     void VisitFields(FieldVisitor& visitor) override;
 
@@ -60,7 +60,6 @@ protected:
 private:
     Color color_ = Color::White;
     bool raycastTarget_ = true;
-    std::uint64_t enableSequence_ = 0;
 };
 
 }  // namespace Engine

@@ -4,10 +4,7 @@ namespace Engine {
 
 void CanvasText::VisitFields(FieldVisitor& visitor) {
     CanvasGraphic::VisitFields(visitor);
-    visitor("text", text_);
-    visitor("font", font_);
-    visitor("fontSize", fontSize_);
-    visitor("alignment", alignment_);
+    VisitTextFields(visitor);
 }
 
 }  // namespace Engine

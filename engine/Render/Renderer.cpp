@@ -160,7 +160,7 @@ struct Renderer::Impl {
     void DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect, float alpha,
                   float scale);
     std::string FontFile(const AssetRef& font) const {
-        return font.Empty() ? std::string(CanvasText::kDefaultFont)
+        return font.Empty() ? std::string(TextBlock::kDefaultFont)
                             : (assetsRoot / font.path).string();
     }
     void CollectWorldLabels(const View& view);
@@ -348,7 +348,7 @@ void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Re
     const int row = alignment / 3;     // upper, middle, lower
     TextRasterizer::Request request;
     request.text = text.Text();
-    request.fontFile = text.Font().Empty() ? std::string(CanvasText::kDefaultFont)
+    request.fontFile = text.Font().Empty() ? std::string(TextBlock::kDefaultFont)
                                            : (assetsRoot / text.Font().path).string();
     request.pixelSize = static_cast<int>(std::lround(text.FontSize() * scale));
     request.wrapWidth = static_cast<int>(std::floor(rect.width));

@@ -4,13 +4,6 @@
 
 namespace Engine {
 
-void RichTextLabel::SetSprites(const std::vector<std::string>& imagePaths) {
-    sprites_.assign(imagePaths.size(), RichTextSprite{});
-    for (std::size_t i = 0; i < imagePaths.size(); ++i) {
-        sprites_[i].image.path = imagePaths[i];
-    }
-}
-
 void RichTextLabel::SetAlpha(float alpha) {
     Color color = GetColor();
     color.a = alpha;
@@ -18,16 +11,12 @@ void RichTextLabel::SetAlpha(float alpha) {
 }
 
 const std::vector<RichTextRun>& RichTextLabel::Runs() const {
-    return parsed_.Runs(text_, sprites_.size(), GetGameObject().Name());
+    return RunsOf(GetGameObject().Name());
 }
 
 void RichTextLabel::VisitFields(FieldVisitor& visitor) {
     CanvasGraphic::VisitFields(visitor);
-    visitor("text", text_);
-    visitor("font", font_);
-    visitor("fontSize", fontSize_);
-    visitor("alignment", alignment_);
-    visitor("sprites", sprites_);
+    VisitRichTextFields(visitor);
 }
 
 }  // namespace Engine

@@ -1,27 +1,13 @@
 #include "engine/Render/SpriteRenderer.h"
 
-#include "engine/Render/EnableSequence.h"
-
 namespace Engine {
 
-namespace {
-std::vector<SpriteRenderer*>& EnabledSprites() {
-    static std::vector<SpriteRenderer*> sprites;
-    return sprites;
-}
-}  // namespace
-
-const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() {
-    return EnabledSprites();
-}
-
 void SpriteRenderer::OnEnable() {
-    enableSequence_ = EnableSequence::Next();
-    EnabledSprites().push_back(this);
+    Enlist();
 }
 
 void SpriteRenderer::OnDisable() {
-    std::erase(EnabledSprites(), this);
+    Delist();
 }
 
 void SpriteRenderer::VisitFields(FieldVisitor& visitor) {

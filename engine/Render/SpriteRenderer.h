@@ -8,6 +8,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Render/EnabledList.h"
 #include "engine/Render/Material.h"
 
 namespace Engine {
@@ -17,7 +18,7 @@ namespace Engine {
 // Nothing turns it toward the viewer. Drawn back to front: a lower sortingOrder draws first
 // whatever the depth; within one sortingOrder the sprite whose position is farther along the
 // camera's Forward draws first; equal depths draw in the order they were enabled.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public EnabledList<SpriteRenderer> {
 public:
     SpriteRenderer() = default;
 
@@ -51,8 +52,7 @@ public:
     const Material& GetMaterial() const { return material_; }
 
     // Enabled sprites of every runtime, each with the sequence number of its enabling.
-    static const std::vector<SpriteRenderer*>& Enabled();
-    std::uint64_t EnableSequence() const { return enableSequence_; }
+    using EnabledList<SpriteRenderer>::Enabled;
 
     void VisitFields(FieldVisitor& visitor) override;
 
@@ -70,7 +70,6 @@ private:
     bool flipY_ = false;
     int sortingOrder_ = 0;
     Material material_;
-    std::uint64_t enableSequence_ = 0;
 };
 
 }  // namespace Engine
