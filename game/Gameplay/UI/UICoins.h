@@ -1,26 +1,20 @@
 #pragma once
 
-#include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Object/Object.h"
 #include "engine/Render/RichTextLabel.h"
 #include "game/Core/State/UserState.h"
+#include "game/Gameplay/UI/UserStateDisplay.h"
 
 namespace Gameplay::UI {
 
-// The money counter of the heads-up display. While enabled it listens to
-// GamePlayState::UserStateChanged (added and refreshed on enable, removed on disable), so it
-// shows the record's Money from the moment it is enabled.
-class UICoins : public Engine::Component {
+// The money counter of the heads-up display: the record's Money while enabled.
+class UICoins : public UserStateDisplay {
 public:
     // _label = Money as a plain integer.
-    void UpdateData(const ::Core::State::UserState& userState);
+    void UpdateData(const ::Core::State::UserState& userState) override;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     Engine::Ref<Engine::RichTextLabel> _label;

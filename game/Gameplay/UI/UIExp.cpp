@@ -30,19 +30,6 @@ void UIExp::UpdateData(const ::Core::State::UserState& userState) {
     }
 }
 
-void UIExp::OnEnable() {
-    if (GamePlayState* state = GamePlayState::Instance()) {
-        state->UserStateChanged.Add(this, &UIExp::UpdateData);
-        UpdateData(state->UserState());
-    }
-}
-
-void UIExp::OnDisable() {
-    if (GamePlayState* state = GamePlayState::Instance()) {
-        state->UserStateChanged.Remove(this, &UIExp::UpdateData);
-    }
-}
-
 void UIExp::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("_label", _label);

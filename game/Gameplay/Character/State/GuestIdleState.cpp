@@ -30,7 +30,9 @@ GuestIdleState::GuestIdleState(GuestCharacter& character, const std::vector<Step
       _steps(steps),
       _queue(steps.begin(), steps.end()),
       _hotel(hotel),
-      _car(car) {}
+      _car(car),
+      queueUpdated_{&Gameplay::CharactersQueue::Updated, &GuestIdleState::OnQueueUpdate, {}, {}},
+      roomOpened_{&Gameplay::Hotel::RoomOpened, &GuestIdleState::OnRoomOpened, {}, {}} {}
 
 void GuestIdleState::Enter() {
     if (Gameplay::Character::CharacterAnimation* animation = Character->CharacterAnimation()) {
@@ -97,13 +99,13 @@ void GuestIdleState::OnRoomOpened() {
     if (!_hotel->TryGetFreeRoom(room)) {
         return;
     }
-    UnsubscribeRoomOpened();
+    Forget(roomOpened_);
     StartCheckIn(room);
 }
 
 void GuestIdleState::StopListening() {
-    UnsubscribeQueueUpdate();
-    UnsubscribeRoomOpened();
+    Forget(queueUpdated_);
+    Forget(roomOpened_);
 }
 
 void GuestIdleState::LeaveLine() {
@@ -113,40 +115,27 @@ void GuestIdleState::LeaveLine() {
     }
 }
 
-void GuestIdleState::SubscribeQueueUpdate() {
-    if (updatedSource_ != _receptionQueue) {
-        UnsubscribeQueueUpdate();
+template <class Source>
+void GuestIdleState::Listen(Listening<Source>& listening, const Engine::Ref<Source>& source) {
+    if (listening.source != source) {
+        Forget(listening);
     }
-    updatedSource_ = _receptionQueue;
-    updatedIds_.push_back(_receptionQueue->Updated.Add(Character, [this] { OnQueueUpdate(); }));
+    listening.source = source;
+    listening.ids.push_back(
+        ((*source).*listening.event).Add(Character, [this, handler = listening.handler] {
+            (this->*handler)();
+        }));
 }
 
-void GuestIdleState::UnsubscribeQueueUpdate() {
-    if (Gameplay::CharactersQueue* queue = updatedSource_.Get()) {
-        for (const Engine::EventListenerId id : updatedIds_) {
-            queue->Updated.Remove(id);
+template <class Source>
+void GuestIdleState::Forget(Listening<Source>& listening) {
+    if (Source* source = listening.source.Get()) {
+        for (const Engine::EventListenerId id : listening.ids) {
+            (source->*listening.event).Remove(id);
         }
     }
-    updatedIds_.clear();
-    updatedSource_.Reset();
-}
-
-void GuestIdleState::SubscribeRoomOpened() {
-    if (roomOpenedSource_ != _hotel) {
-        UnsubscribeRoomOpened();
-    }
-    roomOpenedSource_ = _hotel;
-    roomOpenedIds_.push_back(_hotel->RoomOpened.Add(Character, [this] { OnRoomOpened(); }));
-}
-
-void GuestIdleState::UnsubscribeRoomOpened() {
-    if (Gameplay::Hotel* hotel = roomOpenedSource_.Get()) {
-        for (const Engine::EventListenerId id : roomOpenedIds_) {
-            hotel->RoomOpened.Remove(id);
-        }
-    }
-    roomOpenedIds_.clear();
-    roomOpenedSource_.Reset();
+    listening.ids.clear();
+    listening.source.Reset();
 }
 
 void GuestIdleState::DecideReception() {
@@ -161,7 +150,7 @@ void GuestIdleState::DecideReception() {
     }
     Gameplay::CharactersQueue& queue = *_receptionQueue;
     if (!queue.IsTicketValid(_hotelTicket)) {
-        SubscribeQueueUpdate();
+        Listen(queueUpdated_, _receptionQueue);
         _hotelTicket = queue.GetNewTicket(Character);
         Character->DoMove(queue.GetPositionForIndex(_hotelTicket.Index));
         return;
@@ -169,10 +158,10 @@ void GuestIdleState::DecideReception() {
     if (!queue.IsFirst(_hotelTicket) || !_hotel) {
         return;
     }
-    UnsubscribeQueueUpdate();
+    Forget(queueUpdated_);
     Room* room = nullptr;
     if (!_hotel->TryGetFreeRoom(room)) {
-        SubscribeRoomOpened();
+        Listen(roomOpened_, _hotel);
         return;
     }
     StartCheckIn(room);

@@ -65,11 +65,22 @@ protected:
     GuestCharacter* Character;
 
 private:
-    // Registrations are bound to the guest, so they die with it even without StopListening.
-    void SubscribeQueueUpdate();
-    void UnsubscribeQueueUpdate();
-    void SubscribeRoomOpened();
-    void UnsubscribeRoomOpened();
+    // One handler on one source's event: where it is registered, and its registrations there
+    // (one per Listen). They are bound to the guest, so they die with it even without Forget.
+    template <class Source>
+    struct Listening {
+        Engine::Event<> Source::*event;
+        void (GuestIdleState::*handler)();
+        Engine::Ref<Source> source;
+        std::vector<Engine::EventListenerId> ids;
+    };
+    // Registers the handler once more on `source`, first forgetting an earlier source.
+    template <class Source>
+    void Listen(Listening<Source>& listening, const Engine::Ref<Source>& source);
+    // Removes every registration of the handler, wherever it is.
+    template <class Source>
+    static void Forget(Listening<Source>& listening);
+
     bool Ignoring() const { return Character->IsBeingDestroyed(); }
     void DecideReception();
     void DecideRestaurant();
@@ -85,11 +96,8 @@ private:
     Engine::Ref<Upgrades::Rooms::Room> _room;
     Engine::Ref<Upgrades::RestaurantUpgradable> _restaurant;
 
-    // Where each handler is registered, and its registrations there (one per subscribe).
-    Engine::Ref<Gameplay::CharactersQueue> updatedSource_;
-    std::vector<Engine::EventListenerId> updatedIds_;
-    Engine::Ref<Gameplay::Hotel> roomOpenedSource_;
-    std::vector<Engine::EventListenerId> roomOpenedIds_;
+    Listening<Gameplay::CharactersQueue> queueUpdated_;
+    Listening<Gameplay::Hotel> roomOpened_;
 };
 
 }  // namespace Gameplay::Character::State
