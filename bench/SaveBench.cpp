@@ -52,7 +52,7 @@ struct Bench : BenchAssets {
 
 // GamePlayState::SaveState as the main thread pays for it: stamping the time, serialising the
 // record and handing the text to the writer queue (the write itself runs on a worker). A frame
-// runs, untimed, every 64 saves so that finished saves are collected.
+// runs, untimed, every 64 saves so that finished saves are collected. Budget: 50 us a save.
 void BM_SaveOnMainThread(benchmark::State& state) {
     Bench bench;
     int saves = 0;

@@ -1,7 +1,5 @@
 #include "game/Core/State/UserState.h"
 
-#include <algorithm>
-#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -179,120 +177,8 @@ ordered_json ToJson(const UserState& state, bool typeNames) {
     return root;
 }
 
-namespace {
-
-void AppendString(std::string& out, std::string_view text) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
-        // Multi-byte text: the library's own escaping, with its replacement of invalid UTF-8.
-        out += ordered_json(text).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-        return;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\\u00";
-                    out += kHex[(c >> 4) & 0xF];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-void AppendInteger(std::string& out, int32_t value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void AppendText(std::string& out, const std::optional<std::string>& text) {
-    if (text) {
-        AppendString(out, *text);
-    } else {
-        out += "null";
-    }
-}
-
-}  // namespace
-
 std::string ToJsonText(const UserState& state, bool typeNames) {
-    if (typeNames) {
-        return ToJson(state, true).dump(2, ' ', false, ordered_json::error_handler_t::replace);
-    }
-    std::string out;
-    out.reserve(256 + (state.UpgradableDatas ? state.UpgradableDatas->size() * 96 : 0));
-    out += "{\n  \"Version\": ";
-    AppendText(out, state.Version);
-    out += ",\n  \"Level\": ";
-    AppendInteger(out, state.Level);
-    out += ",\n  \"Money\": ";
-    AppendInteger(out, state.Money);
-    out += ",\n  \"Exp\": ";
-    AppendInteger(out, state.Exp);
-    out += ",\n  \"TutorialPassed\": ";
-    out += state.TutorialPassed ? "true" : "false";
-    out += ",\n  \"UpgradableDatas\": ";
-    if (!state.UpgradableDatas) {
-        out += "null";
-    } else if (state.UpgradableDatas->empty()) {
-        out += "[]";
-    } else {
-        out += '[';
-        const char* separator = "\n";
-        for (const UpgradableData& area : *state.UpgradableDatas) {
-            out += separator;
-            separator = ",\n";
-            out += "    {\n      \"ID\": ";
-            AppendString(out, area.ID);
-            out += ",\n      \"Parts\": ";
-            if (!area.Parts) {
-                out += "null";
-            } else if (area.Parts->empty()) {
-                out += "[]";
-            } else {
-                out += '[';
-                const char* partSeparator = "\n        ";
-                for (const int32_t level : *area.Parts) {
-                    out += partSeparator;
-                    partSeparator = ",\n        ";
-                    AppendInteger(out, level);
-                }
-                out += "\n      ]";
-            }
-            out += "\n    }";
-        }
-        out += "\n  ]";
-    }
-    out += ",\n  \"SaveTime\": ";
-    AppendText(out, state.SaveTime);
-    out += "\n}";
-    return out;
+    return ToJson(state, typeNames).dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 void FromJson(const json& document, UserState& state) {

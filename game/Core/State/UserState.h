@@ -40,9 +40,8 @@ public:
 // {"$type": ..., "$values": [...]}.
 nlohmann::ordered_json ToJson(const UserState& state, bool typeNames = false);
 
-// The save file's text: exactly ToJson(state, typeNames).dump(2) with invalid UTF-8 replaced
-// (two-space indent, one member or element per line, line feeds, no final line feed), written
-// directly because a save runs on the main thread.
+// The save file's text: ToJson(state, typeNames).dump(2) with invalid UTF-8 replaced (two-space
+// indent, one member or element per line, line feeds, no final line feed).
 std::string ToJsonText(const UserState& state, bool typeNames = false);
 
 // Reads the record leniently: members in any order, unknown members ignored, a missing member
