@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Core/State/GamePlayState.h"
@@ -28,10 +29,11 @@ constexpr double kFixedStep = 1.0 / 60.0;
 class HotelWorld : public TestWorld {
 public:
     // `dataFolder` is the persistent-data folder; the save is saves/save.json inside it.
-    // `assetsFolder` holds build.json: the start-up scene first, then the game scene.
+    // `assetsFolders` (copied in order, see TestWorld) give build.json: the start-up scene
+    // first, then the game scene.
     HotelWorld(const std::filesystem::path& dataFolder, uint32_t seed,
-               const std::filesystem::path& assetsFolder = kShippedAssets)
-        : TestWorld(Options().Assets({assetsFolder}).Data(dataFolder).Seed(seed)) {
+               std::vector<std::filesystem::path> assetsFolders = {kShippedAssets})
+        : TestWorld(Options().Assets(std::move(assetsFolders)).Data(dataFolder).Seed(seed)) {
         Gameplay::HotelStats::Reset();
         LoadBuildIndex(0);
         // Start-up: the record, the publisher's SDK, a second's wait, then the game scene.
