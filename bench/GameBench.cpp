@@ -1,18 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
-#include "engine/Core/Runtime.h"
-#include "engine/Render/RenderComponents.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
-#include "engine/Services/TextFile.h"
-#include "engine/Skeleton/SkeletonComponents.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Game.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -62,25 +55,15 @@ std::string HotelScene(int areas, int items) {
 
 // The refresh that runs on every change of money: 50 areas of 5 items.
 void BM_CheckForUpgrades(benchmark::State& state) {
-    Engine::RegisterRenderComponents();
-    Engine::RegisterSkeletonComponents();
-    RegisterGameTypes();
-    TempFolder assetsFolder("hotel-game-bench");
-    std::filesystem::create_directories(assetsFolder.Path() / "scenes");
-    if (!Engine::TextFile::Write(
-            assetsFolder.Path() / "scenes" / "bench.json",
-            HotelScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))) {
-        state.SkipWithError("cannot write the scene");
+    HotelTests::TestWorld world;
+    try {
+        world.LoadSceneText(
+            HotelScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
         return;
     }
-    Engine::Runtime runtime;
-    Engine::AssetStore assets(assetsFolder.Path());
-    Engine::SceneLoader loader(runtime, assets);
-    if (!loader.LoadFile("scenes/bench.json").scene) {
-        state.SkipWithError("the scene does not load");
-        return;
-    }
-    runtime.RunFrame(1.0 / 60.0);  // the game's first frame loads the hotel
+    world.Step();  // the game's first frame loads the hotel
     Gameplay::Game* game = Gameplay::Game::Instance();
     auto& record = Core::State::GamePlayState::Instance()->UserState();
     record.Money = 200;
