@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/FieldVisitor.h"
