@@ -32,14 +32,6 @@ Camera* Camera::Main() {
     return first;
 }
 
-void Camera::OnEnable() {
-    Enlist();
-}
-
-void Camera::OnDisable() {
-    Delist();
-}
-
 int Camera::PixelWidth() const {
     return Screen::Width();
 }

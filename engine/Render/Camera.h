@@ -13,13 +13,11 @@ namespace Engine {
 // up, from its object's world position (the object's scale is ignored). Screen points are in
 // pixels of the picture (Screen's size) with the origin at the BOTTOM-LEFT corner, x right,
 // y up: the same coordinates as touches.
-class Camera : public Component, public EnabledList<Camera> {
+class Camera : public EnabledList<Camera> {
 public:
     // The main camera: the first enabled one marked `isMain`, else the first enabled one (in
     // the order they were enabled), among the current runtime's; nullptr when there is none.
     static Camera* Main();
-    // Enabled cameras of every runtime.
-    using EnabledList<Camera>::Enabled;
 
     // Half the visible height [world units]; the visible width follows the picture's aspect.
     float Size() const { return size_; }
@@ -52,10 +50,6 @@ public:
     float Depth(const Vector3& worldPoint) const;
 
     void VisitFields(FieldVisitor& visitor) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     float size_ = 5.0f;

@@ -89,14 +89,6 @@ Canvas* CanvasGraphic::GetCanvas() const {
     return CanvasRect::CanvasOf(GetGameObject());
 }
 
-void CanvasGraphic::OnEnable() {
-    Enlist();
-}
-
-void CanvasGraphic::OnDisable() {
-    Delist();
-}
-
 void CanvasGraphic::VisitFields(FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("color", color_);

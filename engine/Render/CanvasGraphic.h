@@ -18,7 +18,7 @@ class Runtime;
 
 // What the canvas's drawables share (images, texts, skeletons): a colour, whether touches stop
 // at it, and the list of enabled graphics the renderer draws and the canvas hit-tests.
-class CanvasGraphic : public Component, public EnabledList<CanvasGraphic> {
+class CanvasGraphic : public EnabledList<CanvasGraphic> {
 public:
     // Multiplies the graphic, alpha included (and then the alpha of its canvas groups).
     const Color& GetColor() const { return color_; }
@@ -43,8 +43,6 @@ public:
     // multiplies in the canvas groups' alpha.
     virtual void AppendQuads(std::vector<Quad>&) const {}
 
-    // Enabled graphics of every runtime, each with the sequence number of its enabling.
-    using EnabledList<CanvasGraphic>::Enabled;
     // The enabled graphics below an enabled canvas of `runtime`, in drawing order: canvases by
     // sortingOrder then enabling, inside one canvas in hierarchy order (see Canvas). The last
     // one is on top.
@@ -54,8 +52,6 @@ public:
 
 protected:
     CanvasGraphic() = default;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     Color color_ = Color::White;

@@ -2,14 +2,6 @@
 
 namespace Engine {
 
-void SpriteRenderer::OnEnable() {
-    Enlist();
-}
-
-void SpriteRenderer::OnDisable() {
-    Delist();
-}
-
 void SpriteRenderer::VisitFields(FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("sprite", sprite_);

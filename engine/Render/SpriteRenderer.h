@@ -18,7 +18,7 @@ namespace Engine {
 // Nothing turns it toward the viewer. Drawn back to front: a lower sortingOrder draws first
 // whatever the depth; within one sortingOrder the sprite whose position is farther along the
 // camera's Forward draws first; equal depths draw in the order they were enabled.
-class SpriteRenderer : public Component, public EnabledList<SpriteRenderer> {
+class SpriteRenderer : public EnabledList<SpriteRenderer> {
 public:
     SpriteRenderer() = default;
 
@@ -51,14 +51,7 @@ public:
     Material& GetMaterial() { return material_; }
     const Material& GetMaterial() const { return material_; }
 
-    // Enabled sprites of every runtime, each with the sequence number of its enabling.
-    using EnabledList<SpriteRenderer>::Enabled;
-
     void VisitFields(FieldVisitor& visitor) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     AssetRef sprite_{AssetKind::Image};

@@ -4,14 +4,6 @@
 
 namespace Engine {
 
-void WorldRichTextLabel::OnEnable() {
-    Enlist();
-}
-
-void WorldRichTextLabel::OnDisable() {
-    Delist();
-}
-
 const std::vector<RichTextRun>& WorldRichTextLabel::Runs() const {
     return RunsOf(GetGameObject().Name());
 }

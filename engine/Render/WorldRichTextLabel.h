@@ -18,9 +18,7 @@ namespace Engine {
 // break at '\n' only and line up by the alignment's column. Colour, alpha and sprites behave as
 // in RichTextLabel. Text is rasterised at kRasterPixels per line whatever its size on screen,
 // and kept until the text, font or size changes.
-class WorldRichTextLabel : public Component,
-                           public RichTextBlock,
-                           public EnabledList<WorldRichTextLabel> {
+class WorldRichTextLabel : public EnabledList<WorldRichTextLabel>, public RichTextBlock {
 public:
     // Em size text is rasterised at [pixels].
     static constexpr int kRasterPixels = 64;
@@ -39,14 +37,7 @@ public:
     // The parsed text, without sprites out of range (logged once per text).
     const std::vector<RichTextRun>& Runs() const;
 
-    // Enabled labels of every runtime, each with the sequence number of its enabling.
-    using EnabledList<WorldRichTextLabel>::Enabled;
-
     void VisitFields(FieldVisitor& visitor) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     Color color_ = Color::White;
