@@ -8,6 +8,7 @@
 #include "engine/Path/PathComponents.h"
 #include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Paths.h"
@@ -118,6 +119,24 @@ void TestWorld::StepSeconds(double seconds) {
 
 int TestWorld::FramesIn(double seconds) const {
     return static_cast<int>(std::lround(seconds / step_));
+}
+
+void TestWorld::Tap(Engine::Vector2 screenPoint) {
+    constexpr std::int64_t kFinger = 1;
+    input_->FingerDown(kFinger, screenPoint);
+    Step();
+    input_->FingerUp(kFinger, screenPoint);
+    Step();
+}
+
+void TestWorld::TapObject(std::string_view name) {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) {
+        throw std::runtime_error("no camera to tap '" + std::string(name) + "' through");
+    }
+    const Engine::Vector3 point =
+        camera->WorldToScreenPoint(Object(name).GetTransform().Position());
+    Tap({point.x, point.y});
 }
 
 Engine::GameObject& TestWorld::Object(std::string_view name) const {

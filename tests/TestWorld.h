@@ -14,6 +14,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Input/Input.h"
+#include "engine/Math/Vector2.h"
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
@@ -129,6 +130,13 @@ public:
         }
         return condition() ? std::optional<int>(maxFrames) : std::nullopt;
     }
+
+    // --- Touches ------------------------------------------------------------------------------
+    // A one-finger tap: down before the next frame, up before the frame after; steps both.
+    // [Units: screen pixels, bottom-left origin]
+    void Tap(Engine::Vector2 screenPoint);
+    // A tap where the main camera shows the named object's position.
+    void TapObject(std::string_view name);
 
     // --- Lookup: throws std::runtime_error naming what is missing ----------------------------
     Engine::GameObject& Object(std::string_view name) const;
