@@ -14,6 +14,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/UI/EventSystem.h"
 #include "engine/UI/UiComponents.h"
 #include "game/GameTypes.h"
 
@@ -58,6 +59,12 @@ TestWorld::TestWorld(Options options)
     loader_ = std::make_unique<Engine::SceneLoader>(*runtime_, *assets_);
     input_ = std::make_unique<Engine::Input>(*runtime_);
     input_->SetScreenSize(Engine::Screen::Width(), Engine::Screen::Height());
+    // As the program wires them: the UI answers whether a touch is over it, and takes the
+    // touches of each frame right after Input.
+    input_->SetUiHitTest(
+        [](Engine::Vector2 point) { return Engine::EventSystem::IsPointerOverUi(point); });
+    runtime_->AddSystem(Engine::FramePhase::UiEvents,
+                        [](float) { Engine::EventSystem::ProcessFrame(); });
 }
 
 TestWorld::~TestWorld() {

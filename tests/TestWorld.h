@@ -28,7 +28,8 @@ inline const std::filesystem::path kShippedAssets = HOTEL_SOURCE_DIR "/assets";
 inline const std::filesystem::path kTestAssets = HOTEL_SOURCE_DIR "/tests/fixtures/world";
 
 // A headless game world for tests and benchmarks: a real runtime with a scene loader, an input
-// queue, every component type of the engine and the game registered, and folders of its own.
+// queue wired to the UI's event system as the program wires it, every component type of the
+// engine and the game registered, and folders of its own. Nothing is drawn.
 //
 // Assets: the world reads its files from an assets folder of its own (a temporary folder) into
 // which the folders of Options::assets are copied at construction, so that a test may add files
