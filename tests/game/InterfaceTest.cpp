@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,26 +11,20 @@
 #include "engine/Render/Canvas.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Render/CanvasRect.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/Screen.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/AnimationState.h"
-#include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/Skeleton/TrackEntry.h"
 #include "engine/Tasks/Task.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/SkeletonGraphic.h"
-#include "engine/UI/UiComponents.h"
-#include "game/GameTypes.h"
 #include "game/Gameplay/Tutorials/ElementHighlightController.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/PopupBase.h"
 #include "game/Utils/SkeletonButton.h"
-#include "tests/TempFolder.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -122,66 +114,29 @@ constexpr const char* kScene = R"({
 
 class InterfaceTest : public ::testing::Test {
 protected:
-    InterfaceTest() : assets_(folder_.Path()), loader_(runtime_, assets_) {
-        RegisterGameTypes();
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        Engine::RegisterUiComponents();
-        Engine::Screen::SetSize(540, 960);
-        input_.SetScreenSize(540, 960);
-        runtime_.AddSystem(Engine::FramePhase::UiEvents,
-                           [](float) { Engine::EventSystem::ProcessFrame(); });
-        std::filesystem::create_directories(folder_.Path() / "scenes");
-        std::filesystem::create_directories(folder_.Path() / "skeletons");
-        std::ofstream(folder_.Path() / "skeletons/button.json") << kSkeleton;
-        std::ofstream(folder_.Path() / "scenes/interface.json") << kScene;
-        const Engine::SceneLoader::Result result = loader_.LoadFile("scenes/interface.json");
-        if (!result.scene) {
-            throw std::runtime_error("scene does not load: " +
-                                     (result.errors.empty() ? "" : result.errors[0].ToString()));
-        }
+    InterfaceTest() {
+        world_.WriteFile("skeletons/button.json", kSkeleton);
+        world_.LoadSceneText(kScene);
         popup_ = &Get<PopupBase>("Popup");
         group_ = &Get<Engine::CanvasGroup>("Popup");
         RunFrames(1);
     }
 
-    GameObject& Object(const char* name) {
-        GameObject* object = runtime_.FindObject(name);
-        if (!object) {
-            throw std::runtime_error(std::string("no object ") + name);
-        }
-        return *object;
-    }
+    GameObject& Object(const char* name) { return world_.Object(name); }
     template <class T>
     T& Get(const char* name) {
-        T* component = Object(name).GetComponent<T>();
-        if (!component) {
-            throw std::runtime_error(std::string("no such component on ") + name);
-        }
-        return *component;
+        return world_.Get<T>(name);
     }
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            runtime_.RunFrame(kStep);
-        }
-    }
-    void Tap(Vector2 at) {
-        input_.FingerDown(1, at);
-        RunFrames(1);
-        input_.FingerUp(1, at);
-        RunFrames(1);
-    }
+    void RunFrames(int count) { world_.Step(count); }
+    void Tap(Vector2 at) { world_.Tap(at); }
     std::string Playing(const char* name) {
         auto entry = Get<Engine::SkeletonGraphic>(name).GetAnimationState()->GetCurrent(0);
         return entry ? entry->AnimationName() : "";
     }
 
-    Engine::LogCapture log_;
-    TempFolder folder_{"hotel-interface"};
-    Engine::Runtime runtime_;
-    Engine::Input input_{runtime_};
-    Engine::AssetStore assets_;
-    Engine::SceneLoader loader_;
+    HotelTests::TestWorld world_{HotelTests::TestWorld::Options().Step(kStep).Screen(540, 960)};
+    Engine::LogCapture& log_ = world_.Log();
+    Engine::Input& input_ = world_.Input();
     PopupBase* popup_ = nullptr;
     Engine::CanvasGroup* group_ = nullptr;
 };
