@@ -8,6 +8,8 @@
 
 #include "app/Demo/PopupDemo.h"
 #include "app/Demo/TapRecolor.h"
+#include "engine/Audio/AudioComponents.h"
+#include "engine/Audio/AudioDevice.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
@@ -133,6 +135,7 @@ void Application::RegisterComponents() {
     RegisterRenderComponents();
     RegisterSkeletonComponents();
     RegisterUiComponents();
+    RegisterAudioComponents();
     RegisterPathComponents();
     RegisterPhysicsComponents();
     RegisterNavigationComponents();
@@ -201,6 +204,10 @@ int Application::Run() {
     }
     const auto root = AssetsRoot();
     AssetStore assets(root);
+    AudioOptions audioOptions;
+    audioOptions.silent = display->IsHeadless();  // a headless run never needs a sound card
+    audioOptions.assetsRoot = root;
+    AudioDevice audio(audioOptions);
     Input input(runtime);
     input.SetScreenSize(display->Width(), display->Height());
     input.SetUiHitTest([](Vector2 point) { return EventSystem::IsPointerOverUi(point); });

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/Audio/AudioComponents.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Scene/DataAsset.h"
 #include "game/Core/Save/GameSaver.h"
@@ -46,6 +47,8 @@
 #include "game/WorldMap/WorldMapFollow.h"
 
 void RegisterGameTypes() {
+    // The engine components that the game's own components hold.
+    Engine::RegisterAudioComponents();
     Engine::TypeRegistry::Register<Core::State::GamePlayState>();
     Engine::TypeRegistry::Register<Core::Save::GameSaver>();
     Engine::TypeRegistry::Register<Core::Startup>();

@@ -1,7 +1,9 @@
 #include "engine/Scene/JsonFieldReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "engine/Core/EventBinder.h"
@@ -9,6 +11,14 @@
 
 namespace Engine {
 namespace {
+
+// What the mixer decodes; the case of the extension does not matter.
+bool IsAudioFile(std::string_view path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".wav" || extension == ".ogg";
+}
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
@@ -282,6 +292,10 @@ void JsonFieldReader::Visit(std::string_view name, AssetRef& value) {
     }
     if (value.kind != AssetKind::Animation && hash != std::string::npos) {
         Error(name, "only animation references take a '#name' part, got \"" + text + "\"");
+        return;
+    }
+    if (value.kind == AssetKind::AudioClip && !path.empty() && !IsAudioFile(path)) {
+        Error(name, "an audio clip is a .wav or .ogg file, got '" + path + "'");
         return;
     }
     if (!path.empty() && links_.assetExists && !links_.assetExists(path)) {

@@ -1,11 +1,50 @@
 #include "game/Utils/SFXGamePlayer.h"
 
-#include "engine/Services/Log.h"
-
 namespace Utils {
 
+namespace {
+void PlayOwnClip(const Engine::Ref<Engine::AudioSource>& source) {
+    if (source) {
+        source->Play();
+    }
+}
+
+void PlayOneShot(const Engine::Ref<Engine::AudioSource>& source, const Engine::AssetRef& clip) {
+    if (source) {
+        source->PlayOneShot(clip);
+    }
+}
+}  // namespace
+
 void SFXGamePlayer::PlayCoins() {
-    Engine::Log::Info("sfx: coins");
+    PlayOneShot(_coins, _coinsClip);
+}
+
+void SFXGamePlayer::PlayRoomClick() {
+    PlayOwnClip(_roomClick);
+}
+
+void SFXGamePlayer::PlayCloseRoom() {
+    PlayOwnClip(_roomClose);
+}
+
+void SFXGamePlayer::PlayUpgrade() {
+    PlayOneShot(_upgrade, _upgradeClip);
+}
+
+void SFXGamePlayer::PLayStar() {
+    PlayOwnClip(_star);
+}
+
+void SFXGamePlayer::VisitFields(Engine::FieldVisitor& visitor) {
+    Singleton::VisitFields(visitor);
+    visitor("_coins", _coins);
+    visitor("_coinsClip", _coinsClip);
+    visitor("_roomClick", _roomClick);
+    visitor("_roomClose", _roomClose);
+    visitor("_upgrade", _upgrade);
+    visitor("_upgradeClip", _upgradeClip);
+    visitor("_star", _star);
 }
 
 }  // namespace Utils

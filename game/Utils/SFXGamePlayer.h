@@ -1,15 +1,39 @@
 #pragma once
 
+#include "engine/Audio/AudioSource.h"
+#include "engine/Core/AssetRef.h"
+#include "engine/Core/FieldVisitor.h"
+#include "engine/Core/Object.h"
 #include "game/Core/Singleton/Singleton.h"
 
 namespace Utils {
 
-// The scene's game sounds, reached through Instance(). Until audio arrives each sound is an
-// information line in the log, so runs and tests can still tell when it would play.
+// The scene's game sounds, reached through Instance(). Each sound has its own source; the two
+// that come in bursts (money, purchases) play their clip as one-shots, so that they overlap,
+// and the others restart their source's own clip. A source left unset plays nothing.
 class SFXGamePlayer : public Core::Singleton::Singleton<SFXGamePlayer> {
 public:
-    // Money paid: "sfx: coins".
+    // Money earned: `_coinsClip` as a one-shot on `_coins`.
     void PlayCoins();
+    // A tap on an area: `_roomClick`'s own clip.
+    void PlayRoomClick();
+    // A panel closing: `_roomClose`'s own clip.
+    void PlayCloseRoom();
+    // A purchase: `_upgradeClip` as a one-shot on `_upgrade`.
+    void PlayUpgrade();
+    // A completed stage: `_star`'s own clip.
+    void PLayStar();
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+private:
+    Engine::Ref<Engine::AudioSource> _coins;
+    Engine::AssetRef _coinsClip{Engine::AssetKind::AudioClip};
+    Engine::Ref<Engine::AudioSource> _roomClick;
+    Engine::Ref<Engine::AudioSource> _roomClose;
+    Engine::Ref<Engine::AudioSource> _upgrade;
+    Engine::AssetRef _upgradeClip{Engine::AssetKind::AudioClip};
+    Engine::Ref<Engine::AudioSource> _star;
 };
 
 }  // namespace Utils

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio/AudioComponents.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Physics/PhysicsComponents.h"
 #include "engine/Scene/AssetStore.h"
@@ -231,6 +232,7 @@ void RegisterDemoTypes() {
     DataAsset::Register<Demo::Prices>();
     RegisterSkeletonComponents();  // the check of skeletons/
     RegisterPhysicsComponents();
+    RegisterAudioComponents();
 }
 
 // The test world on a copy of one fixture folder; the log is captured.
@@ -477,6 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown value 'Furious' (the values are: Calm, Busy, Angry)"},
         ErrorCase{"missing_asset.json", "scenes/missing_asset.json", "Sign", "picture",
                   "missing asset file 'images/nope.png'"},
+        ErrorCase{"missing_clip.json", "scenes/missing_clip.json", "Speaker", "clip",
+                  "missing asset file 'sounds/nope.wav'"},
+        ErrorCase{"missing_clip.json", "scenes/missing_clip.json", "Radio", "clip",
+                  "an audio clip is a .wav or .ogg file, got 'images/sign.png'"},
         ErrorCase{"missing_template.json", "scenes/missing_template.json", "Ghost Room", "template",
                   "missing asset file 'templates/nope.json'"},
         ErrorCase{"malformed.json", "scenes/malformed.json", "", "",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio/AudioSource.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/TypeRegistry.h"
@@ -131,7 +132,10 @@ protected:
         restaurant.insert(restaurant.find(", \"components\""), R"(, "position": [6, 0, -4])");
         scene_.Load({
             R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
-                                                  {"type": "Utils::SFXGamePlayer"}]})",
+                                                  {"type": "Utils::SFXGamePlayer", "fields": {
+                                                   "_coins": {"ref": "Coins"}}}],
+                "children": [{"id": "Coins", "name": "Coins",
+                              "components": [{"type": "Engine::AudioSource"}]}]})",
             R"({"id": "Desk", "name": "Desk", "position": [0, 0, 4], "components": [
                  {"type": "Gameplay::CharactersQueue", "fields": {"_distance": 1.5,
                   "_direction": [1, 0, 0], "_rewardPoint": {"ref": "Desk-reward"},
@@ -287,11 +291,7 @@ TEST_F(GuestTest, AFullVisitPaysAtCheckInAndAfterTheMealAndLeavesTipsInTheRoom) 
     EXPECT_EQ(stats.paidAtRestaurant, 8);
     EXPECT_EQ(stats.tipsLeft, kTips);
     EXPECT_EQ(stats.guestsLeft, 1);
-    int coins = 0;
-    for (const std::string& text : log_.Texts(Engine::LogLevel::Info)) {
-        coins += text == "sfx: coins" ? 1 : 0;
-    }
-    EXPECT_EQ(coins, 2);
+    EXPECT_EQ(scene_.Get<Engine::AudioSource>("Coins").OneShotCount(), 2u);  // two payments
     EXPECT_TRUE(queue_->Updated.Empty());
     EXPECT_TRUE(hotel_->RoomOpened.Empty());
 }

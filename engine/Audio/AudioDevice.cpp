@@ -1,0 +1,155 @@
+#include "engine/Audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Scene/AssetStore.h"
+#include "engine/Services/Log.h"
+
+namespace Engine {
+
+namespace {
+AudioDevice* currentDevice = nullptr;
+
+int MixerVolume(float volume) {
+    if (!(volume > 0.0f)) {  // also NaN
+        return 0;
+    }
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+AudioDevice::AudioDevice(const AudioOptions& options)
+    : root_(options.assetsRoot), channels_(std::max(options.channels, 1)) {
+    previous_ = currentDevice;
+    currentDevice = this;
+    if (options.silent) {
+        Log::Info("audio: silent run, no sound is played");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
+                     "); the game runs silently");
+        return;
+    }
+    audioStarted_ = true;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("audio: no sound device (") + Mix_GetError() +
+                     "); the game runs silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted_ = false;
+        return;
+    }
+    channels_ = Mix_AllocateChannels(channels_);
+    channelSerials_.assign(static_cast<std::size_t>(channels_), 0);
+    open_ = true;
+}
+
+AudioDevice::~AudioDevice() {
+    if (currentDevice == this) {
+        currentDevice = previous_;
+    }
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, chunk] : clips_) {
+            if (chunk) {
+                Mix_FreeChunk(chunk);
+            }
+        }
+        Mix_CloseAudio();
+    }
+    if (audioStarted_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+AudioDevice* AudioDevice::Current() {
+    return currentDevice;
+}
+
+Mix_Chunk* AudioDevice::Load(std::string_view clipPath) {
+    if (auto found = clips_.find(clipPath); found != clips_.end()) {
+        return found->second;
+    }
+    const std::string normal = AssetStore::Normalize(clipPath);
+    Mix_Chunk* chunk = nullptr;
+    if (normal.empty()) {
+        Log::Error("audio: the clip '" + std::string(clipPath) +
+                   "' cannot be played: not a path inside the assets folder");
+    } else {
+        const std::filesystem::path file = root_ / std::filesystem::path(normal);
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk) {
+            Log::Error("audio: the clip '" + std::string(clipPath) +
+                       "' cannot be played: " + Mix_GetError());
+        }
+    }
+    clips_.emplace(std::string(clipPath), chunk);
+    return chunk;
+}
+
+bool AudioDevice::Owns(Voice voice) const {
+    return open_ && voice.channel >= 0 && voice.channel < channels_ &&
+           channelSerials_[static_cast<std::size_t>(voice.channel)] == voice.serial;
+}
+
+AudioDevice::Voice AudioDevice::Play(std::string_view clipPath, float volume, Voice replace) {
+    if (!open_ || clipPath.empty()) {
+        return {};
+    }
+    Mix_Chunk* chunk = Load(clipPath);
+    if (!chunk) {
+        return {};
+    }
+    int channel = -1;
+    if (Owns(replace) && Mix_Playing(replace.channel)) {
+        channel = replace.channel;
+        Mix_HaltChannel(channel);
+    } else {
+        channel = Mix_GroupAvailable(-1);
+    }
+    if (channel < 0) {
+        if (!reportedBusy_) {
+            reportedBusy_ = true;
+            Log::Warning("audio: all " + std::to_string(channels_) +
+                         " channels are busy; further sounds are dropped while they are");
+        }
+        return {};
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+        return {};
+    }
+    ++starts_;
+    auto& serial = channelSerials_[static_cast<std::size_t>(channel)];
+    serial = starts_;
+    return Voice{channel, serial};
+}
+
+bool AudioDevice::IsPlaying(Voice voice) const {
+    return Owns(voice) && Mix_Playing(voice.channel) != 0;
+}
+
+void AudioDevice::Stop(Voice voice) {
+    if (Owns(voice)) {
+        Mix_HaltChannel(voice.channel);
+    }
+}
+
+void AudioDevice::SetVolume(Voice voice, float volume) {
+    if (Owns(voice)) {
+        Mix_Volume(voice.channel, MixerVolume(volume));
+    }
+}
+
+int AudioDevice::PlayingCount() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
+
+}  // namespace Engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace Engine {
+
+struct AudioOptions {
+    // No sound card is opened and nothing is played (headless runs).
+    bool silent = false;
+    // Clip paths are relative to this folder.
+    std::filesystem::path assetsRoot;
+    // Sounds that can play at once [Limit: >= 1].
+    int channels = 16;
+};
+
+// Owns the sound card through SDL_mixer and the clips decoded for it. Without a device (or
+// silent) every play is a no-op: the game runs on, and the reason is logged once when the
+// device is made. A clip that cannot be decoded, and a sound dropped because every channel is
+// busy, are each logged once, never per call. One device at a time; main thread only.
+class AudioDevice {
+public:
+    // What a started sound is known by: its channel and the serial of that start, so that a
+    // channel reused by a later sound is not mistaken for this one.
+    struct Voice {
+        int channel = -1;
+        std::uint64_t serial = 0;
+        bool Empty() const { return channel < 0; }
+    };
+
+    explicit AudioDevice(const AudioOptions& options);
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // The device made last that still lives, or nullptr.
+    static AudioDevice* Current();
+
+    // True when sounds are not heard: asked to be silent, or no sound card could be opened.
+    bool IsSilent() const { return !open_; }
+
+    // Starts the clip (a path under the assets folder, WAV or OGG) once at `volume` (0..1).
+    // When `replace` still sounds, its channel is cut and reused (a restart); otherwise the
+    // first free channel takes it. Returns an empty voice when nothing started.
+    Voice Play(std::string_view clipPath, float volume, Voice replace);
+    Voice Play(std::string_view clipPath, float volume) { return Play(clipPath, volume, Voice{}); }
+    bool IsPlaying(Voice voice) const;
+    void Stop(Voice voice);
+    void SetVolume(Voice voice, float volume);
+
+    // Channels sounding now.
+    int PlayingCount() const;
+    // Sounds started since the device was made.
+    std::uint64_t StartCount() const { return starts_; }
+
+private:
+    Mix_Chunk* Load(std::string_view clipPath);
+    bool Owns(Voice voice) const;
+
+    bool open_ = false;
+    bool audioStarted_ = false;
+    std::filesystem::path root_;
+    int channels_ = 0;
+    std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // nullptr: did not decode
+    std::vector<std::uint64_t> channelSerials_;
+    std::uint64_t starts_ = 0;
+    bool reportedBusy_ = false;
+    AudioDevice* previous_ = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/Audio/AudioDevice.h"
+#include "engine/Audio/AudioSource.h"
+#include "engine/Scene/AssetStore.h"
+#include "engine/Services/Log.h"
+#include "game/Utils/SFXGamePlayer.h"
+#include "tests/game/AreaScene.h"
+
+namespace {
+
+const char* const kClips[] = {"coins", "room-click", "room-close", "upgrade", "star"};
+
+// The sound player with one source per sound, the way the game scene sets it up, and our
+// shipped clips copied beside it.
+class SFXGamePlayerTest : public ::testing::Test {
+protected:
+    SFXGamePlayerTest() {
+        for (const char* clip : kClips) {
+            const std::string path = std::string("sounds/") + clip + ".wav";
+            std::ifstream in(std::filesystem::path(HOTEL_SOURCE_DIR) / "assets" / path,
+                             std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            scene_.WriteFile(path, bytes.str());
+        }
+        scene_.Load({R"({"name": "Sounds", "components": [{"type": "Utils::SFXGamePlayer",
+              "fields": {"_coins": {"ref": "Coins"}, "_coinsClip": "sounds/coins.wav",
+                         "_roomClick": {"ref": "Room Click"}, "_roomClose": {"ref": "Room Close"},
+                         "_upgrade": {"ref": "Upgrade"}, "_upgradeClip": "sounds/upgrade.wav",
+                         "_star": {"ref": "Star"}}}],
+            "children": [
+              {"id": "Coins", "name": "Coins", "components": [{"type": "Engine::AudioSource"}]},
+              {"id": "Room Click", "name": "Room Click", "components": [{"type": "Engine::AudioSource",
+               "fields": {"clip": "sounds/room-click.wav"}}]},
+              {"id": "Room Close", "name": "Room Close", "components": [{"type": "Engine::AudioSource",
+               "fields": {"clip": "sounds/room-close.wav"}}]},
+              {"id": "Upgrade", "name": "Upgrade", "components": [{"type": "Engine::AudioSource"}]},
+              {"id": "Star", "name": "Star", "components": [{"type": "Engine::AudioSource",
+               "fields": {"clip": "sounds/star.wav"}}]}]})"});
+        player_ = Utils::SFXGamePlayer::Instance();
+    }
+
+    Engine::AudioSource& Source(const std::string& name) {
+        return scene_.Get<Engine::AudioSource>(name);
+    }
+
+    AreaScene scene_;
+    Utils::SFXGamePlayer* player_ = nullptr;
+};
+
+struct SoundCase {
+    const char* name;
+    void (Utils::SFXGamePlayer::*play)();
+    const char* source;
+    bool oneShot;  // the bursty sounds overlap; the others restart
+};
+
+TEST_F(SFXGamePlayerTest, EachSoundPlaysOnItsOwnSourceInItsOwnWay) {
+    ASSERT_NE(player_, nullptr);
+    const SoundCase cases[] = {
+        {"coins", &Utils::SFXGamePlayer::PlayCoins, "Coins", true},
+        {"room click", &Utils::SFXGamePlayer::PlayRoomClick, "Room Click", false},
+        {"room close", &Utils::SFXGamePlayer::PlayCloseRoom, "Room Close", false},
+        {"upgrade", &Utils::SFXGamePlayer::PlayUpgrade, "Upgrade", true},
+        {"star", &Utils::SFXGamePlayer::PLayStar, "Star", false},
+    };
+    int calls = 0;
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        (player_->*c.play)();
+        (player_->*c.play)();
+        calls += 2;
+        const Engine::AudioSource& source = Source(c.source);
+        EXPECT_EQ(source.OneShotCount(), c.oneShot ? 2u : 0u);
+        EXPECT_EQ(source.PlayCount(), c.oneShot ? 0u : 2u);
+        int total = 0;
+        for (const char* name : {"Coins", "Room Click", "Room Close", "Upgrade", "Star"}) {
+            total += static_cast<int>(Source(name).OneShotCount() + Source(name).PlayCount());
+        }
+        EXPECT_EQ(total, calls);  // no other source was asked
+    }
+}
+
+TEST_F(SFXGamePlayerTest, OurClipsDecodeAndPlayOnASoundCard) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::LogCapture log;
+    Engine::AudioOptions options;
+    options.assetsRoot = Engine::AssetStore::Current().Root();
+    Engine::AudioDevice device(options);
+    ASSERT_FALSE(device.IsSilent());
+    player_->PlayCoins();
+    player_->PlayCoins();
+    player_->PlayRoomClick();
+    player_->PlayCloseRoom();
+    player_->PlayUpgrade();
+    player_->PLayStar();
+    EXPECT_EQ(device.StartCount(), 6u);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+}  // namespace
