@@ -195,6 +195,9 @@ int Application::Run() {
     DisplayOptions displayOptions;
     displayOptions.headless = line_.headless;
     displayOptions.title = kWindowTitle;
+    displayOptions.width = line_.width;
+    displayOptions.height = line_.height;
+    displayOptions.dpi = static_cast<float>(line_.dpi);
     std::unique_ptr<Display> display;
     try {
         display = std::make_unique<Display>(displayOptions);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -11,6 +12,33 @@ bool ParseNumber(std::string_view text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+// The picture's size and density.
+constexpr int kMaxSide = 8192;  // [pixels]
+constexpr double kMaxDpi = 2000.0;
+
+// "1080x1920": two whole numbers of pixels, each 1 to kMaxSide.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    int w = 0;
+    int h = 0;
+    if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), w) ||
+        !ParseNumber(text.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool ParseDpi(std::string_view text, double& dpi) {
+    double value = 0.0;
+    if (!ParseNumber(text, value) || !std::isfinite(value) || value <= 0.0 || value > kMaxDpi) {
+        return false;
+    }
+    dpi = value;
+    return true;
 }
 
 }  // namespace
@@ -33,6 +61,9 @@ const char* CommandLine::Usage() {
            "README.md)\n"
            "  --assets DIR          the assets folder (default: the one the program was built "
            "with)\n"
+           "  --size WIDTHxHEIGHT   window or headless picture size in pixels (default 540x960)\n"
+           "  --dpi N               display density in dots per inch (default: the display's; "
+           "unknown headless)\n"
            "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
            "  --startup-times       log each start-up step with its time since launch\n"
            "  --check               load every scene, template and data asset; report every error\n"
@@ -95,6 +126,20 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(text) || !ParseNumber(text, line.scene) || line.scene < 0) {
                 if (error.empty())
                     error = "--scene takes a build index";
+                return std::nullopt;
+            }
+        } else if (arg == "--size") {
+            if (!value(text) || !ParseSize(text, line.width, line.height)) {
+                if (error.empty())
+                    error = "--size takes WIDTHxHEIGHT in pixels, each 1 to " +
+                            std::to_string(kMaxSide) + " (like 1080x1920)";
+                return std::nullopt;
+            }
+        } else if (arg == "--dpi") {
+            if (!value(text) || !ParseDpi(text, line.dpi)) {
+                if (error.empty())
+                    error = "--dpi takes dots per inch, above 0 and at most " +
+                            std::to_string(static_cast<int>(kMaxDpi));
                 return std::nullopt;
             }
         } else if (arg == "--sdk-fail") {

@@ -23,6 +23,11 @@ struct CommandLine {
     std::optional<std::string> screenshotDir;
     std::optional<std::string> inputScript;
     std::optional<std::string> stateOut;  // JSON picture of the game written at the end
+    // The picture: window or headless surface size [pixels] and the display density [dots per
+    // inch; 0: ask the display, or unknown headless].
+    int width = 540;
+    int height = 960;
+    double dpi = 0.0;
 
     // Parses argv; on a mistake returns nullopt and puts the reason in `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

@@ -98,7 +98,6 @@ def main():
     parser.add_argument("--out", default=pathlib.Path(__file__).resolve().parent.parent
                         / "assets" / "sounds", type=pathlib.Path)
     args = parser.parse_args()
-    args.out.mkdir(parents=True, exist_ok=True)
     stale = []
     for name, make in SOUNDS.items():
         data = encode(make())
@@ -107,6 +106,7 @@ def main():
             if not path.exists() or path.read_bytes() != data:
                 stale.append(name)
         else:
+            args.out.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
     if stale:
         print("out of date: " + ", ".join(stale), file=sys.stderr)

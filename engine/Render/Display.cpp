@@ -136,6 +136,15 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
     StartupTimes::Mark("renderer made");
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
     d.RefreshSize();
+    float dpi = options.dpi;
+    if (!(dpi > 0.0f) && d.window) {
+        float diagonal = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(d.window), &diagonal, nullptr, nullptr) ==
+            0) {
+            dpi = diagonal;
+        }
+    }
+    Screen::SetDpi(dpi);
     d.previous = currentDisplay;
     currentDisplay = this;
 }

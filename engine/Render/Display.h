@@ -22,6 +22,8 @@ struct DisplayOptions {
     int height = 960;
     // The window's title: the program's name.
     std::string title;
+    // Density [dots per inch]: 0 asks the window's display (and stays unknown headless).
+    float dpi = 0.0f;
 };
 
 // Owns SDL's video set-up and the picture everything is drawn into: a resizable window, made

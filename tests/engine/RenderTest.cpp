@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,28 @@ protected:
     std::unique_ptr<Display> display;
     std::unique_ptr<Renderer> renderer;
 };
+
+// --- The picture's size and density ----------------------------------------------------------
+
+TEST_F(RenderTest, DisplayKeepsScreenSizeAndDensityCurrent) {
+    DisplayOptions options{true, 1080, 1920, "test"};
+    options.dpi = 420.0f;
+    display = std::make_unique<Display>(options);
+    EXPECT_EQ(display->Capture().width, 1080);
+    EXPECT_EQ(display->Capture().height, 1920);
+    EXPECT_EQ(Screen::Width(), 1080);
+    EXPECT_EQ(Screen::Height(), 1920);
+    EXPECT_FLOAT_EQ(Screen::Dpi(), 420.0f);
+
+    display.reset();
+    display = std::make_unique<Display>(DisplayOptions{true, 270, 480, "test"});
+    EXPECT_EQ(Screen::Dpi(), 0.0f);  // headless, none given: unknown
+    for (const float bad :
+         {-3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Screen::SetDpi(bad);
+        EXPECT_EQ(Screen::Dpi(), 0.0f) << bad;
+    }
+}
 
 // --- The fixture scene, against the stored picture -------------------------------------------
 
