@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The engine's folders, lowest first. A new folder takes its place here (and in the README).
-layers=(Services Math Object Events Tasks Core Scene Render Skeleton Tween Navigation Path
+layers=(Services Math Object Events Tasks Core Scene Audio Render Skeleton Tween Navigation Path
         Physics Input Platform UI)
 
 declare -A rank

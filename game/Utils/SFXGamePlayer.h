@@ -3,7 +3,7 @@
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/FieldVisitor.h"
-#include "engine/Core/Object.h"
+#include "engine/Object/Object.h"
 #include "game/Core/Singleton/Singleton.h"
 
 namespace Utils {
