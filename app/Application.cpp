@@ -8,6 +8,7 @@
 
 #include "app/Demo/PopupDemo.h"
 #include "app/Demo/TapRecolor.h"
+#include "engine/Animation/AnimationComponents.h"
 #include "engine/Audio/AudioComponents.h"
 #include "engine/Audio/AudioDevice.h"
 #include "engine/Core/FrameLoop.h"
@@ -136,6 +137,7 @@ void Application::RegisterComponents() {
     RegisterSkeletonComponents();
     RegisterUiComponents();
     RegisterAudioComponents();
+    RegisterAnimationComponents();
     RegisterPathComponents();
     RegisterPhysicsComponents();
     RegisterNavigationComponents();

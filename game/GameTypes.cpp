@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/Animation/AnimationComponents.h"
 #include "engine/Audio/AudioComponents.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Scene/DataAsset.h"
@@ -34,6 +35,7 @@
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/LookCamera.h"
 #include "game/Utils/PopupBase.h"
@@ -49,6 +51,7 @@
 void RegisterGameTypes() {
     // The engine components that the game's own components hold.
     Engine::RegisterAudioComponents();
+    Engine::RegisterAnimationComponents();
     Engine::TypeRegistry::Register<Core::State::GamePlayState>();
     Engine::TypeRegistry::Register<Core::Save::GameSaver>();
     Engine::TypeRegistry::Register<Core::Startup>();
@@ -80,6 +83,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Utils::RewardAnimation>();
     Engine::TypeRegistry::Register<Utils::RewardEffectItem>();
     Engine::TypeRegistry::Register<Utils::SFXGamePlayer>();
+    Engine::TypeRegistry::Register<Utils::EnergyAlert>();
     Engine::TypeRegistry::Register<Utils::LookCamera>();
     Engine::TypeRegistry::Register<Utils::WaveAnimation>();
     Engine::TypeRegistry::Register<Gameplay::UpgradePoolAnimation>();

@@ -181,6 +181,15 @@ DataAsset* AssetStore::LoadData(const std::string& path, std::vector<AssetError>
                 JsonFieldReader reader(*fields, place, links, entry.errors);
                 reader.ReadInto(*asset);
             }
+            if (entry.errors.empty()) {
+                std::vector<AssetError> problems;
+                asset->CheckFields(problems);
+                for (AssetError& problem : problems) {
+                    problem.file = path;
+                    problem.component = made->name;
+                    entry.errors.push_back(std::move(problem));
+                }
+            }
         } else {
             entry.errors.push_back(
                 FileError(path, "unknown data asset type '" + type->get<std::string>() + "'"));

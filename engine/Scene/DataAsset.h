@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Object/Object.h"
+#include "engine/Scene/AssetError.h"
 
 namespace Engine {
 
@@ -33,6 +35,10 @@ public:
     ~DataAsset() override = default;
 
     virtual void VisitFields(FieldVisitor&) {}
+    // After the fields loaded without error: what their types cannot catch (a name that refers
+    // to nothing in the file). Each problem sets `field` (a path such as "states[1].next") and
+    // `message`; the store adds the file and type, and the asset then fails to load.
+    virtual void CheckFields(std::vector<AssetError>&) const {}
 
     // Relative to the assets folder; empty for an instance not loaded from a file.
     const std::string& Path() const { return path_; }
