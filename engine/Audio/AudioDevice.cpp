@@ -13,6 +13,9 @@ namespace Engine {
 
 namespace {
 AudioDevice* currentDevice = nullptr;
+// Serials count across devices, so a voice kept from an earlier device never names a sound
+// of a later one.
+std::uint64_t lastSerial = 0;
 
 int MixerVolume(float volume) {
     if (!(volume > 0.0f)) {  // also NaN
@@ -84,7 +87,12 @@ Mix_Chunk* AudioDevice::Load(std::string_view clipPath) {
                    "' cannot be played: not a path inside the assets folder");
     } else {
         const std::filesystem::path file = root_ / std::filesystem::path(normal);
-        chunk = Mix_LoadWAV(file.string().c_str());
+        // The file is opened and closed here: the mixer leaks what it was handed to close when
+        // the file is no sound it knows.
+        if (SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(stream, 0);
+            SDL_RWclose(stream);
+        }
         if (!chunk) {
             Log::Error("audio: the clip '" + std::string(clipPath) +
                        "' cannot be played: " + Mix_GetError());
@@ -127,8 +135,8 @@ AudioDevice::Voice AudioDevice::Play(std::string_view clipPath, float volume, Vo
         return {};
     }
     ++starts_;
-    auto& serial = channelSerials_[static_cast<std::size_t>(channel)];
-    serial = starts_;
+    const std::uint64_t serial = ++lastSerial;
+    channelSerials_[static_cast<std::size_t>(channel)] = serial;
     return Voice{channel, serial};
 }
 

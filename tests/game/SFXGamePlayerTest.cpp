@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -57,7 +58,7 @@ protected:
 
 struct SoundCase {
     const char* name;
-    void (Utils::SFXGamePlayer::*play)();
+    std::function<void(Utils::SFXGamePlayer&)> play;
     const char* source;
     bool oneShot;  // the bursty sounds overlap; the others restart
 };
@@ -65,17 +66,17 @@ struct SoundCase {
 TEST_F(SFXGamePlayerTest, EachSoundPlaysOnItsOwnSourceInItsOwnWay) {
     ASSERT_NE(player_, nullptr);
     const SoundCase cases[] = {
-        {"coins", &Utils::SFXGamePlayer::PlayCoins, "Coins", true},
-        {"room click", &Utils::SFXGamePlayer::PlayRoomClick, "Room Click", false},
-        {"room close", &Utils::SFXGamePlayer::PlayCloseRoom, "Room Close", false},
-        {"upgrade", &Utils::SFXGamePlayer::PlayUpgrade, "Upgrade", true},
-        {"star", &Utils::SFXGamePlayer::PLayStar, "Star", false},
+        {"coins", [](Utils::SFXGamePlayer& p) { p.PlayCoins(); }, "Coins", true},
+        {"room click", [](Utils::SFXGamePlayer& p) { p.PlayRoomClick(); }, "Room Click", false},
+        {"room close", [](Utils::SFXGamePlayer& p) { p.PlayCloseRoom(); }, "Room Close", false},
+        {"upgrade", [](Utils::SFXGamePlayer& p) { p.PlayUpgrade(); }, "Upgrade", true},
+        {"star", [](Utils::SFXGamePlayer& p) { p.PLayStar(); }, "Star", false},
     };
     int calls = 0;
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.name);
-        (player_->*c.play)();
-        (player_->*c.play)();
+        c.play(*player_);
+        c.play(*player_);
         calls += 2;
         const Engine::AudioSource& source = Source(c.source);
         EXPECT_EQ(source.OneShotCount(), c.oneShot ? 2u : 0u);
