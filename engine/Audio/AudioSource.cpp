@@ -36,16 +36,27 @@ AudioDevice* AudioSource::Device() {
     return device;
 }
 
+bool AudioSource::HasClip(const AssetRef& clip) {
+    if (clip.Empty() && !reportedNoClip_) {
+        reportedNoClip_ = true;
+        Log::Warning("audio: the source on '" + GetGameObject().Name() +
+                     "' was asked to play no clip");
+    }
+    return !clip.Empty();
+}
+
 void AudioSource::Play() {
     ++plays_;
-    if (AudioDevice* device = Device()) {
+    AudioDevice* device = Device();
+    if (device && HasClip(clip_)) {
         voice_ = device->Play(clip_.path, volume_, voice_);
     }
 }
 
 void AudioSource::PlayOneShot(const AssetRef& clip, float volumeScale) {
     ++oneShots_;
-    if (AudioDevice* device = Device()) {
+    AudioDevice* device = Device();
+    if (device && HasClip(clip)) {
         device->Play(clip.path, volume_ * ClampVolume(volumeScale));
     }
 }

@@ -14,9 +14,9 @@ namespace Engine {
 // Play starts its own clip, cutting and restarting it when it still sounds; PlayOneShot starts
 // any clip on a channel of its own, overlapping whatever already plays. Sounds go to the
 // current AudioDevice; without one, or while the source is not active and enabled, nothing
-// is heard (the latter is logged once per source). Either way the counts below go up: they
-// count what the source was asked to play, so tests can observe sounds in silent runs.
-// Disabling the source stops its own clip; one-shots play to their end.
+// is heard (the latter is logged once per source, as is a play without a clip). Either way the
+// counts below go up: they count what the source was asked to play, so tests can observe sounds in
+// silent runs. Disabling the source stops its own clip; one-shots play to their end.
 class AudioSource : public Component {
 public:
     const AssetRef& Clip() const { return clip_; }
@@ -44,6 +44,8 @@ protected:
 private:
     // The device to play on, or nullptr (also logs a switched-off source once).
     AudioDevice* Device();
+    // False for an empty clip, logged once per source.
+    bool HasClip(const AssetRef& clip);
 
     AssetRef clip_{AssetKind::AudioClip};
     float volume_ = 1.0f;
@@ -51,6 +53,7 @@ private:
     std::uint64_t plays_ = 0;
     std::uint64_t oneShots_ = 0;
     bool reportedOff_ = false;
+    bool reportedNoClip_ = false;
 };
 
 }  // namespace Engine

@@ -151,6 +151,13 @@ TEST_F(AudioTest, SoundsThatCannotPlayAreLoggedOnceAndDropped) {
     EXPECT_EQ(device.StartCount(), 4u);
     EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(source.OneShotCount(), 8u);
+
+    // A source without a clip of its own, asked twice: one warning more.
+    source.SetClip(AssetRef{AssetKind::AudioClip});
+    source.Play();
+    source.Play();
+    EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 2u);
+    EXPECT_EQ(device.StartCount(), 4u);
 }
 
 TEST_F(AudioTest, ASilentDeviceSaysSoOnceAndPlaysNothing) {
