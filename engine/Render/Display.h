@@ -22,7 +22,8 @@ struct DisplayOptions {
     int height = 960;
     // The window's title: the program's name.
     std::string title;
-    // Density [dots per inch]: 0 asks the window's display (and stays unknown headless).
+    // Density [dots per inch] for Screen::Dpi: 0 asks the window's display (and stays unknown
+    // headless).
     float dpi = 0.0f;
 };
 
