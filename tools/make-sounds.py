@@ -14,6 +14,7 @@ import sys
 import wave
 
 RATE = 22050
+RELEASE = 0.012  # seconds over which every note fades to silence at its end
 PEAK = 0.6  # headroom: overlapping one-shots add up, and the mixer does not limit them
 
 
@@ -27,7 +28,8 @@ def tone(freq, seconds, decay, harmonics=(1.0,), attack=0.004, sweep_to=None):
         f = freq if sweep_to is None else freq + (sweep_to - freq) * (i / count)
         phase += 2.0 * math.pi * f / RATE
         sample = sum(a * math.sin(phase * (n + 1)) for n, a in enumerate(harmonics))
-        envelope = min(1.0, t / attack) * math.exp(-decay * t)
+        release = min(1.0, (count - i) / (RELEASE * RATE))  # no click where the note is cut
+        envelope = min(1.0, t / attack) * math.exp(-decay * t) * release
         out.append(sample * envelope)
     return out
 
