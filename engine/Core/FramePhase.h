@@ -14,7 +14,8 @@ enum class FramePhase {
     Input,         // Input: this frame's touches and pointer (its feeder first: scripted input)
     UiEvents,      // EventSystem::ProcessFrame: those touches pressed and clicked on the canvas
     Start,         // (runtime) Start of the components enabled since the last Start step
-    Update,        // (runtime) Update of components; skeletons animate here (SkeletonAnimation)
+    Update,        // (runtime) Update of components; skeletons (SkeletonAnimation) and canvas
+                   // animators (Animator) animate here
     SceneLoading,  // SceneLoader: reads and builds, then activates, the scenes loaded over frames
     Tasks,         // (runtime) TaskScheduler::RunFrame: resumed async flows
     Tweens,        // TweenManager: every tween of the runtime
