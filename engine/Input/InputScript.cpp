@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/Services/JsonText.h"
 #include "engine/Services/TextFile.h"
 
 namespace Engine {
@@ -187,12 +188,12 @@ private:
 
 std::optional<InputScript> InputScript::Parse(std::string_view json, std::string* error) {
     try {
-        Json root;
-        try {
-            root = Json::parse(json);
-        } catch (const Json::parse_error& e) {
-            throw ParseError(std::string("not valid JSON: ") + e.what());
+        std::string parseError;
+        std::optional<Json> parsed = JsonText::Parse<Json>(json, parseError);
+        if (!parsed) {
+            throw ParseError("not valid JSON: " + parseError);
         }
+        const Json root = std::move(*parsed);
         if (!root.is_object() || !root.contains("actions") || !root["actions"].is_array()) {
             throw ParseError("expected an object with an \"actions\" list");
         }

@@ -5,6 +5,7 @@
 
 #include "engine/Scene/JsonFieldReader.h"
 #include "engine/Scene/TemplateLibrary.h"
+#include "engine/Services/JsonText.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/TextFile.h"
 
@@ -108,11 +109,15 @@ const Json* AssetStore::Document(std::string_view path, std::vector<AssetError>&
         if (!Exists(normal)) {
             entry.errors.push_back(FileError(normal, "missing asset file"));
         } else if (auto text = TextFile::Read(root_ / normal, &readError)) {
-            try {
-                entry.json = std::make_unique<Json>(Json::parse(*text));
-            } catch (const Json::parse_error& e) {
-                AssetError error = FileError(normal, "malformed JSON: " + ParseMessage(e.what()));
-                SetLineAndColumn(*text, e.byte, error);
+            std::string parseError;
+            std::size_t byte = 0;
+            if (std::optional<Json> parsed = JsonText::Parse<Json>(*text, parseError, &byte)) {
+                entry.json = std::make_unique<Json>(std::move(*parsed));
+            } else {
+                AssetError error = FileError(normal, "malformed JSON: " + ParseMessage(parseError));
+                if (byte > 0) {
+                    SetLineAndColumn(*text, byte, error);
+                }
                 entry.errors.push_back(std::move(error));
             }
         } else {

@@ -8,6 +8,7 @@
 
 #include "engine/Core/EventBinder.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Services/JsonText.h"
 
 namespace Engine {
 namespace {
@@ -59,10 +60,7 @@ JsonFieldReader::JsonFieldReader(const Json& fields, AssetError place, const Lin
 }
 
 std::string JsonFieldReader::Describe(const Json& json) {
-    std::string text = json.dump();
-    if (text.size() > 40) {
-        text = text.substr(0, 37) + "...";
-    }
+    const std::string text = JsonText::Excerpt(json);
     switch (json.type()) {
         case Json::value_t::null:
             return "null";

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+
+#include "engine/Services/JsonText.h"
 
 namespace Engine {
 
@@ -109,13 +112,13 @@ bool SkeletonParser::Stepped(const Json& key, const std::string& element) {
 
 std::shared_ptr<SkeletonData> SkeletonParser::Parse(std::string_view text) {
     error_.clear();
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Fail("", std::string("malformed JSON: ") + e.what());
+    std::string parseError;
+    std::optional<Json> parsed = JsonText::Parse<Json>(text, parseError);
+    if (!parsed) {
+        Fail("", "malformed JSON: " + parseError);
         return nullptr;
     }
+    const Json root = std::move(*parsed);
     if (!root.is_object()) {
         Fail("", std::string("expected an object at the top, got ") + TypeName(root.type()));
         return nullptr;

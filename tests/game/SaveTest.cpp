@@ -157,6 +157,10 @@ struct LoadCase {
 TEST_F(SaveTest, LoadingEachKindOfSaveFile) {
     const std::string huge =
         WithMember(kOneLine, "\"Padding\":\"" + std::string(8 << 20, 'x') + "\"");
+    const std::string deep = "{\"Version\":\"1.3\",\"Level\":" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    const std::string deepWrongKind =
+        "{\"Version\":\"1.3\",\"Level\":" + std::string(60, '[') + std::string(60, ']') + "}";
     const LoadCase cases[] = {
         {"missing file and folder", std::nullopt, std::nullopt, "No such file or directory", false},
         {"empty file", "", std::nullopt, nullptr, false},
@@ -178,6 +182,11 @@ TEST_F(SaveTest, LoadingEachKindOfSaveFile) {
          R"({"Version":"1.3","UpgradableDatas":[{"ID":"Room 1","Parts":[1.5]}]})", std::nullopt,
          "\"Parts\"", true},
         {"not an object", R"(["1.3", 60])", std::nullopt, "one JSON object", true},
+        {"a number beyond a double", R"({"Version":"1.3","Money":1e309})", std::nullopt,
+         "number overflow", true},
+        {"nested 100,000 deep", deep, std::nullopt, "nested deeper than 64 levels", true},
+        {"a deep value of the wrong kind", deepWrongKind, std::nullopt,
+         "\"Level\" should be a whole number within 32 bits, got array ([[...]])", true},
         {"huge file", huge, Stored(), nullptr, false},
     };
     for (const LoadCase& c : cases) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Services/DateTime.h"
+#include "engine/Services/JsonText.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/TextFile.h"
 #include "engine/Tasks/TaskScheduler.h"
@@ -297,16 +298,15 @@ std::optional<nlohmann::json> LocalStorageDataSaver::Parse(const fs::path& path,
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         return std::nullopt;
     }
-    try {
-        nlohmann::json document = nlohmann::json::parse(text);
-        if (document.is_null()) {
-            return std::nullopt;
-        }
-        return document;
-    } catch (const std::exception& e) {
-        error = path.string() + ": " + e.what();
-        return std::nullopt;
+    std::string parseError;
+    std::optional<nlohmann::json> document =
+        Engine::JsonText::Parse<nlohmann::json>(text, parseError);
+    if (!document) {
+        error = path.string() + ": " + parseError;
+    } else if (document->is_null()) {
+        document.reset();
     }
+    return document;
 }
 
 Engine::Task<void> LocalStorageDataSaver::AwaitWrite(Operation operation,

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Services/JsonText.h"
+
 namespace Core::State {
 namespace {
 
@@ -50,7 +52,7 @@ std::string KindOf(const json& value) {
 [[noreturn]] void WrongKind(std::string_view member, std::string_view wanted, const json& value) {
     throw std::runtime_error("save member \"" + std::string(member) + "\" should be " +
                              std::string(wanted) + ", got " + KindOf(value) + " (" +
-                             value.dump().substr(0, 40) + ")");
+                             Engine::JsonText::Excerpt(value) + ")");
 }
 
 const json* Member(const json& object, const char* name) {
