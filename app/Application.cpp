@@ -256,11 +256,23 @@ int Application::Run() {
                           [&](float) { series->AfterRender(runtime.GetClock().Time()); });
     }
 
+    // A scene the game cannot do without that fails to load, or an error that escapes a
+    // frame, ends the run at once: no quitting save (the game may be half set up) and exit 1,
+    // in a window after the player has seen the error.
+    FrameLoop loop(runtime);
+    std::optional<std::string> fatal;
     SceneLoader loader(runtime, assets);
-    if (!loader.Load(line_.scene).scene) {
-        std::fprintf(stderr, "hotel: the scene with build index %d could not be loaded\n",
-                     line_.scene);
+    loader.LoadFailed.Add([&](const std::string& message) {
+        fatal = fatal.value_or(message);
+        loop.RequestStop();
+    });
+    auto fail = [&] {
+        std::fprintf(stderr, "hotel: %s\n", fatal->c_str());
+        display->ShowError(*fatal);
         return 1;
+    };
+    if (!loader.Load(line_.scene).scene) {
+        return fail();
     }
     StartupTimes::Mark("first scene loaded");
     std::optional<StartupWatch> watch;
@@ -280,7 +292,6 @@ int Application::Run() {
     } else {
         options.fixedStep = line_.fixedDt;
     }
-    FrameLoop loop(runtime);
     if (display->IsHeadless()) {
         // Nobody sees a headless picture but its screenshots.
         renderer.DrawOnlyWhen([&] {
@@ -288,14 +299,22 @@ int Application::Run() {
                    (line_.screenshot && loop.EndsAfterThisFrame());
         });
     }
-    const auto frames = loop.Run(options, [&] {
-        return display->PumpEvents([&](const auto& event) {
-            if (const int change = Display::BackgroundChange(event)) {
-                runtime.ApplicationPaused.Invoke(change > 0);
-            }
-            sdlInput.HandleEvent(event);
+    std::uint64_t frames = 0;
+    try {
+        frames = loop.Run(options, [&] {
+            return display->PumpEvents([&](const auto& event) {
+                if (const int change = Display::BackgroundChange(event)) {
+                    runtime.ApplicationPaused.Invoke(change > 0);
+                }
+                sdlInput.HandleEvent(event);
+            });
         });
-    });
+    } catch (const std::exception& e) {
+        fatal = fatal.value_or(std::string("the game cannot go on: ") + e.what());
+    }
+    if (fatal) {
+        return fail();
+    }
 
     // A loop ended early (SDL_QUIT on an interrupt) has not drawn its last frame yet.
     if (display->IsHeadless() && line_.screenshot &&

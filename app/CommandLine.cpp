@@ -41,6 +41,11 @@ bool ParseDpi(std::string_view text, double& dpi) {
     return true;
 }
 
+// A finite number above 0 (the text "nan" or "inf" parses, and would never end a run).
+bool ParsePositive(std::string_view text, double& value) {
+    return ParseNumber(text, value) && std::isfinite(value) && value > 0.0;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -89,8 +94,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--fixed-dt") {
-            if (!value(text) || !ParseNumber(text, line.fixedDt) || line.fixedDt <= 0.0 ||
-                line.fixedDt > 1.0) {
+            if (!value(text) || !ParsePositive(text, line.fixedDt) || line.fixedDt > 1.0) {
                 if (error.empty())
                     error = "--fixed-dt takes seconds between 0 and 1";
                 return std::nullopt;
@@ -102,9 +106,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
         } else if (arg == "--seconds") {
-            if (!value(text) || !ParseNumber(text, line.seconds) || line.seconds < 0.0) {
+            if (!value(text) || !ParsePositive(text, line.seconds)) {
                 if (error.empty())
-                    error = "--seconds takes a number of seconds";
+                    error = "--seconds takes a positive number of seconds";
                 return std::nullopt;
             }
         } else if (arg == "--data-dir") {
@@ -161,8 +165,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                                      : line.stateOut) = std::string(text);
         } else if (arg == "--screenshot-every") {
             std::string_view dir;
-            if (!value(text) || !ParseNumber(text, line.screenshotEvery) ||
-                line.screenshotEvery <= 0.0 || !value(dir) || dir.empty()) {
+            if (!value(text) || !ParsePositive(text, line.screenshotEvery) || !value(dir) ||
+                dir.empty()) {
                 if (error.empty())
                     error = "--screenshot-every takes seconds and a folder";
                 return std::nullopt;

@@ -24,6 +24,8 @@ void Component::VisitFields(FieldVisitor& visitor) {
     visitor("enabled", enabled_);
 }
 
+void Component::CheckFields(const FieldProblemReport&) const {}
+
 // The base versions tell the runtime the component has no per-frame work of that kind.
 void Component::Update(float) {
     state_.noUpdate = true;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/HierarchyKey.h"
@@ -53,6 +56,13 @@ public:
     // Methods without arguments that scene files may bind events to (see EventBinding).
     // Overrides call their base class's VisitMethods first.
     virtual void VisitMethods(MethodVisitor&) {}
+
+    // Reports what the component cannot run with although every field read well (a list that
+    // must not be empty, a referenced object that lacks a part it needs): report(field path,
+    // message) once per problem. Called once the whole file is read, references in place, by
+    // the scene loader (a problem fails the load like a broken field) and by `hotel --check`.
+    using FieldProblemReport = std::function<void(std::string_view field, std::string message)>;
+    virtual void CheckFields(const FieldProblemReport& report) const;
 
     // --- Tree and lifecycle: for the runtime's parts (HierarchyKey) -----------------------
     static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();

@@ -4,11 +4,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/Render/CanvasText.h"
 #include "engine/Render/Screen.h"
+#include "engine/Render/TextRasterizer.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/StartupTimes.h"
 
@@ -162,6 +165,36 @@ Display* Display::Current() {
 
 bool Display::IsHeadless() const {
     return impl_->headless;
+}
+
+void Display::ShowError(const std::string& message) {
+    if (impl_->headless) {
+        return;
+    }
+    // Drawn by us rather than in a system dialog: that needs fonts an X server may lack.
+    TextRasterizer text(impl_->renderer);
+    bool open = true;
+    while (open) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            const bool back = event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE ||
+                                                            event.key.keysym.sym == SDLK_AC_BACK);
+            open = open && !HandleEvent(event) && !back;
+        }
+        SDL_SetRenderDrawColor(impl_->renderer, 48, 24, 24, 255);
+        SDL_RenderClear(impl_->renderer);
+        const int margin = std::max(8, impl_->width / 16);
+        const TextRasterizer::Texture* texture = text.Get(
+            this, {"The game cannot go on.\n\n" + message + "\n\nClose the window to end.",
+                   std::string(CanvasText::kDefaultFont), std::max(12, impl_->width / 28),
+                   std::max(1, impl_->width - 2 * margin), TextRasterizer::LineAlign::Left});
+        if (texture) {
+            const SDL_Rect place{margin, margin, texture->width, texture->height};
+            SDL_RenderCopy(impl_->renderer, texture->texture, nullptr, &place);
+        }
+        SDL_RenderPresent(impl_->renderer);
+        SDL_Delay(50);
+    }
 }
 
 int Display::Width() const {

@@ -74,6 +74,11 @@ public:
     // Shows the frame (and first saves any requested screenshots).
     void Present();
 
+    // In a window, shows `message` in place of the game and returns once the player has
+    // closed the window (or pressed Escape or Back); headless, does nothing. For an error that
+    // ends the program.
+    void ShowError(const std::string& message);
+
     // For the engine's renderer; game code never needs it.
     SDL_Renderer* NativeRenderer() const;
 

@@ -61,6 +61,13 @@ struct SceneBuilder::Step {
     std::string object;  // name path in the file that wrote the step
 };
 
+// A component made by this build, with its place for CheckFields' reports.
+struct SceneBuilder::Built {
+    Component* component = nullptr;
+    std::string file;
+    std::string object;
+};
+
 GameObject& SceneBuilder::DetachedTrees::CreateRoot(std::string name) {
     roots.push_back(std::make_unique<ObjectTemplate>(std::move(name)));
     return roots.back()->Root();
@@ -111,6 +118,7 @@ bool SceneBuilder::Build(const std::string& file, const Json& document, Kind kin
     errors_ = &found;
     instances_.clear();
     onePerScene_.clear();
+    built_.clear();
     if (const Json* objects = CheckHeader(file, document, kind)) {
         instances_.push_back(std::make_unique<Instance>());
         Instance& top = *instances_.back();
@@ -120,6 +128,9 @@ bool SceneBuilder::Build(const std::string& file, const Json& document, Kind kin
             BuildEntry((*objects)[i], nullptr, top, "", i);
         }
         ApplySteps(top);
+        if (found.empty()) {  // after a broken field, a check would only repeat it
+            CheckComponents();
+        }
     }
     errors_ = nullptr;
     RemoveDuplicateErrors(found);
@@ -263,6 +274,7 @@ void SceneBuilder::BuildComponent(const Json& entry, GameObject& object, Instanc
         }
     }
     Component& component = object.AddComponent(registered->create());
+    built_.push_back({&component, file, path});
     if (auto id = entry.find("id"); id != entry.end()) {
         RegisterId(*id, component, instance, path);
     }
@@ -426,6 +438,15 @@ void SceneBuilder::ApplySteps(Instance& instance) {
                 ApplyOverrides(step, instance);
             }
         }
+    }
+}
+
+void SceneBuilder::CheckComponents() {
+    for (const Built& built : built_) {
+        built.component->CheckFields([&](std::string_view field, std::string message) {
+            Error(built.file, built.object, std::move(message), std::string(field),
+                  TypeName(TypeOf(*built.component)));
+        });
     }
 }
 

@@ -47,7 +47,8 @@ public:
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
-    // Builds `document`, read from `file` (relative to the assets folder). Returns true when
+    // Builds `document`, read from `file` (relative to the assets folder), then asks every
+    // component made for what it cannot run with (Component::CheckFields). Returns true when
     // no error was found; otherwise the errors, duplicates removed, are appended to `errors`.
     bool Build(const std::string& file, const Json& document, Kind kind,
                std::vector<AssetError>& errors);
@@ -58,6 +59,7 @@ public:
 private:
     struct Instance;
     struct Step;
+    struct Built;
 
     const Json* CheckHeader(const std::string& file, const Json& document, Kind kind);
     GameObject* BuildEntry(const Json& entry, GameObject* parent, Instance& instance,
@@ -72,6 +74,7 @@ private:
     void ApplyPlacement(const Json& entry, GameObject& object, const std::string& file,
                         const std::string& path);
     void ApplySteps(Instance& instance);
+    void CheckComponents();
     void ApplyOverrides(const Step& step, Instance& outer);
     void ReadFields(const Json& fields, Component& component, Instance& scope,
                     const std::string& path);
@@ -82,6 +85,7 @@ private:
     Factory& factory_;
     std::vector<AssetError>* errors_ = nullptr;
     std::vector<std::unique_ptr<Instance>> instances_;
+    std::vector<Built> built_;
     std::vector<std::string> templateStack_;
     // Types a scene holds once: the name path of the first one built.
     std::map<std::string, std::string> onePerScene_;

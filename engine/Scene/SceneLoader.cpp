@@ -104,12 +104,28 @@ std::optional<std::string> SceneLoader::ScenePath(int buildIndex, std::vector<As
     return std::nullopt;
 }
 
+void SceneLoader::ReportFailure(int buildIndex, const std::vector<AssetError>& errors) {
+    std::string message =
+        "the scene with build index " + std::to_string(buildIndex) + " could not be loaded";
+    if (!errors.empty()) {
+        message += ": " + errors.front().ToString();
+        if (errors.size() > 1) {
+            message += " (and " + std::to_string(errors.size() - 1) + " more in the log)";
+        }
+    }
+    LoadFailed.Invoke(message);
+}
+
 SceneLoader::Result SceneLoader::Load(int buildIndex) {
     Result result;
     if (auto path = ScenePath(buildIndex, result.errors)) {
-        return LoadFile(*path, buildIndex);
+        result = LoadFile(*path, buildIndex);
+    } else {
+        LogErrors(result.errors);
     }
-    LogErrors(result.errors);
+    if (!result.scene) {
+        ReportFailure(buildIndex, result.errors);
+    }
     return result;
 }
 
@@ -188,6 +204,7 @@ void SceneLoader::Step(const std::shared_ptr<Pending>& pending) {
         pending->scene = result.scene;
         StartupTimes::Mark("scene " + std::to_string(pending->buildIndex) + " built");
         if (!result.scene) {
+            ReportFailure(pending->buildIndex, result.errors);
             pending->source.TrySetException(
                 std::make_exception_ptr(SceneLoadError(std::move(result.errors))));
             done = true;

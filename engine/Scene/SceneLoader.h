@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Events/Event.h"
 #include "engine/Scene/AssetError.h"
 #include "engine/Scene/BuildList.h"
 #include "engine/Tasks/Task.h"
@@ -38,6 +39,11 @@ public:
     // Throws std::logic_error when there is none.
     static SceneLoader& Current();
 
+    // Raised when a scene asked for by build index (Load, LoadSceneAsync) fails to load, with
+    // one line naming the scene and the first error (every error is logged too). A program
+    // that cannot go on without the scene listens: nothing else in the engine does.
+    Event<std::string> LoadFailed;
+
     // Loads the scene with this build index now, activated before returning.
     Result Load(int buildIndex);
     // Loads a scene file by path (tools, tests); the scene gets `buildIndex`.
@@ -59,6 +65,7 @@ private:
     std::optional<std::string> ScenePath(int buildIndex, std::vector<AssetError>& errors);
     void Step(const std::shared_ptr<Pending>& pending);
     static void LogErrors(const std::vector<AssetError>& errors);
+    void ReportFailure(int buildIndex, const std::vector<AssetError>& errors);
 
     Runtime& runtime_;
     AssetStore& assets_;

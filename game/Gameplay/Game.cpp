@@ -32,7 +32,9 @@ constexpr float kDpPerInch = 160.0f;
 ::Core::State::GamePlayState& PlayState() {
     auto* state = ::Core::State::GamePlayState::Instance();
     if (!state) {
-        throw std::logic_error("Game: no GamePlayState in the loaded scenes");
+        throw std::logic_error(
+            "Game: no GamePlayState in the loaded scenes (the game scene runs on top of the "
+            "start-up scene, build index 0)");
     }
     return *state;
 }
@@ -48,6 +50,27 @@ void Game::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_unlockPanel", _unlockPanel);
     visitor("_energylabel", _energylabel);
     visitor("_uiExp", _uiExp);
+}
+
+void Game::CheckFields(const FieldProblemReport& report) const {
+    if (_levels.empty()) {
+        report("_levels", "invalid scene data: the game needs at least one hotel");
+    }
+    for (std::size_t i = 0; i < _levels.size(); ++i) {
+        const std::string field = "_levels[" + std::to_string(i) + "]";
+        const Gameplay::Hotel* hotel = _levels[i].Get();
+        if (!hotel) {
+            report(field, "invalid scene data: an empty entry in the level list");
+            continue;
+        }
+        const auto& areas = hotel->UpgradableAreas();
+        if (std::none_of(areas.begin(), areas.end(), [](const auto& area) {
+                return dynamic_cast<const Upgrades::EnergyRoom*>(area.Get()) != nullptr;
+            })) {
+            report(field, "invalid scene data: the hotel '" + hotel->GetGameObject().Name() +
+                              "' has no energy room among its areas");
+        }
+    }
 }
 
 void Game::Start() {

@@ -73,6 +73,9 @@ public:
     void SaveGame();
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
+    // Invalid scene data: an empty level list, an empty entry in it, or a hotel without an
+    // energy room.
+    void CheckFields(const FieldProblemReport& report) const override;
 
 protected:
     void Start() override;

@@ -193,6 +193,21 @@ public:
     }
 };
 
+// Reads well with no books, but cannot be used without one.
+class Shelf : public Component {
+public:
+    std::vector<int> books;
+    void VisitFields(FieldVisitor& v) override {
+        Component::VisitFields(v);
+        v("books", books);
+    }
+    void CheckFields(const FieldProblemReport& report) const override {
+        if (books.empty()) {
+            report("books", "a shelf needs at least one book");
+        }
+    }
+};
+
 // Records what its reference showed when Awake ran.
 class AwakeProbe : public Component {
 public:
@@ -228,6 +243,7 @@ void RegisterDemoTypes() {
     TypeRegistry::Register<Demo::AwakeProbe>();
     TypeRegistry::Register<Demo::Doorbell>();
     RegisterUiComponents();
+    TypeRegistry::Register<Demo::Shelf>();
     DataAsset::Register<Demo::Config>();
     DataAsset::Register<Demo::Prices>();
     RegisterSkeletonComponents();  // the check of skeletons/
@@ -501,7 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"two_event_systems.json", "scenes/two_event_systems.json", "UI 2", "",
                   "a second Engine::EventSystem (the first is on 'UI 1'): a scene holds one"},
         ErrorCase{"wrong_data_type.json", "scenes/wrong_data_type.json", "Sign", "config",
-                  "'data/prices.json' is a Demo::Prices, but the field refers to a Demo::Config"}),
+                  "'data/prices.json' is a Demo::Prices, but the field refers to a Demo::Config"},
+        ErrorCase{"invalid_data.json", "scenes/invalid_data.json", "Hall/Shelf", "books",
+                  "component Demo::Shelf, field 'books': a shelf needs at least one book"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) {
         std::string name = param.param.file;
         name = name.substr(0, name.find('.')) + "_" + std::to_string(param.index);
@@ -530,12 +548,19 @@ TEST_F(SceneFiles, BuildListGivesIndicesInFileOrder) {
     EXPECT_EQ(list.IndexOf("scenes/./street.json"), 1);
     EXPECT_EQ(list.IndexOf("scenes/none.json"), -1);
 
+    std::vector<std::string> failures;
+    loader.LoadFailed.Add([&](const std::string& message) { failures.push_back(message); });
     SceneLoader::Result result = loader.Load(2);
     EXPECT_EQ(result.scene, nullptr);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].ToString(),
               "build.json: no scene with build index 2 (the list has 2)");
     EXPECT_EQ(runtime.SceneCount(), 0u);
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            "the scene with build index 2 could not be loaded: build.json: no "
+                            "scene with build index 2 (the list has 2)"}));
+    EXPECT_TRUE(loader.Load(0).scene);
+    EXPECT_EQ(failures.size(), 1u) << "a load that works reports nothing";
 }
 
 TEST_F(BrokenSceneFiles, BuildListKeepsIndicesOfGoodEntries) {
@@ -578,8 +603,16 @@ TEST_F(SceneFiles, AsyncLoadActivatesAfterFramesWithReferencesInPlace) {
 }
 
 TEST_F(BrokenSceneFiles, AsyncLoadOfABrokenSceneFaultsAndAddsNothing) {
+    std::vector<std::string> failures;
+    loader.LoadFailed.Add([&](const std::string& message) { failures.push_back(message); });
     Task<Scene*> task = loader.LoadSceneAsync(0);
     runtime.RunFrame(0.016);
+    ASSERT_EQ(failures.size(), 1u) << "a program waiting for the scene hears of the failure";
+    EXPECT_EQ(failures[0].rfind("the scene with build index 0 could not be loaded: "
+                                "scenes/unknown_type.json",
+                                0),
+              0u)
+        << failures[0];
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Status(), TaskStatus::Faulted);
     EXPECT_EQ(runtime.SceneCount(), 0u);

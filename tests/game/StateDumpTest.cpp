@@ -54,8 +54,8 @@ std::string RewardItem(const std::string& name, int level, int unlockPrice, int 
                 coefficient, R"("_rewardStat": )" + reward + R"(, "_energyStat": )" + energy);
 }
 
-// A Game whose level list holds an empty hotel and then the one below, so that a record of
-// level 1 makes the second current. Generators make 15; Suite 2's lamp takes 2.
+// A Game whose level list holds a hotel with only an energy room and then the one below, so
+// that a record of level 1 makes the second current. Generators make 15; Suite 2's lamp takes 2.
 std::vector<std::string> GameObjects() {
     return {
         R"({"id": "Item Arrow", "name": "Item Arrow", "active": false})",
@@ -81,7 +81,9 @@ std::vector<std::string> GameObjects() {
                  {Item("Place", "Gameplay::Upgrades::CarUpgradableItem", 0, 15, 40, 1.0f,
                        R"("_lock": {"ref": "Parking-lock"}, "_rewardStat": )" + Stat(3, 1.0f) +
                            R"(, "_energyStat": )" + Stat(1, 1.0f))}),
-        R"({"id": "Other", "name": "Other", "components": [{"type": "Gameplay::Hotel"}]})",
+        AreaJson("Other Generators", "Gameplay::Upgrades::EnergyRoom", false, {}, {}),
+        R"({"id": "Other", "name": "Other", "components": [{"type": "Gameplay::Hotel",
+            "fields": {"_upgradableAreas": [{"ref": "Other Generators"}]}}]})",
         R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
             "fields": {"_receptionQueue": {"ref": "Desk"}, "_upgradableAreas": [
                 {"ref": "Suite 1"}, {"ref": "Suite 2"}, {"ref": "Suite 3"},

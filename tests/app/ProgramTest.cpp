@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/TempFolder.h"
+
+// The `hotel` program run as a player or a tool would, on shipped assets changed in one place.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+};
+
+Outcome RunHotel(const std::string& arguments) {
+    const std::string command = std::string(HOTEL_BINARY) + " " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return outcome;
+    }
+    std::array<char, 4096> buffer;
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        outcome.output.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of the shipped assets with `from` replaced by `to` once in `file`.
+class BrokenAssets {
+public:
+    BrokenAssets(const std::string& file, const std::string& from, const std::string& to) {
+        fs::copy(HOTEL_SOURCE_DIR "/assets", root_.Path() / "assets", fs::copy_options::recursive);
+        const fs::path path = root_.Path() / "assets" / file;
+        std::string text = Read(path);
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos) {
+            throw std::runtime_error("no '" + from + "' in " + file);
+        }
+        text.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+    std::string Arguments() const {
+        return "--assets " + (root_.Path() / "assets").string() + " --data-dir " +
+               (root_.Path() / "data").string();
+    }
+
+private:
+    TempFolder root_{"hotel-program"};
+};
+
+struct BrokenCase {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* error;  // part of the message the run ends with
+};
+
+class BrokenGameScene : public ::testing::TestWithParam<BrokenCase> {};
+
+// A game that cannot come up ends its run with a clear error and exit 1, not a frozen splash
+// screen and a run that looks fine; `--check` finds the same fault beforehand.
+TEST_P(BrokenGameScene, EndsTheRunWithTheErrorAndCheckFindsIt) {
+    const BrokenCase& c = GetParam();
+    const BrokenAssets assets(c.file, c.from, c.to);
+    const Outcome run = RunHotel("--headless --seconds 3 " + assets.Arguments());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("hotel: the scene with build index 1 could not be loaded"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+
+    const Outcome check = RunHotel("--check " + assets.Arguments());
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find(c.error), std::string::npos) << check.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, BrokenGameScene,
+    ::testing::Values(
+        BrokenCase{"MissingScene", "build.json", "scenes/game.json", "scenes/gone.json",
+                   "missing asset file 'scenes/gone.json'"},
+        BrokenCase{"MissingTemplate", "scenes/game.json", "templates/room.json",
+                   "templates/gone.json", "missing asset file 'templates/gone.json'"},
+        BrokenCase{"TemplateIncludingItself", "templates/room.json", R"("children": [)",
+                   R"("children": [{"template": "templates/room.json"}, )",
+                   "template cycle: templates/room.json -> templates/room.json"},
+        BrokenCase{"NoHotel", "scenes/game.json", R"("_levels": [{"ref": "hotel1"}])",
+                   R"("_levels": [])",
+                   "field '_levels': invalid scene data: the game needs at least one hotel"},
+        BrokenCase{"HotelWithoutEnergyRoom", "scenes/game.json", R"({"ref": "energyRoom"},)", "",
+                   "field '_levels[0]': invalid scene data: the hotel 'Hotel 1' has no energy "
+                   "room"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(Program, AGameSceneWithoutTheStartupServicesSaysSo) {
+    TempFolder data("hotel-program");
+    const Outcome run =
+        RunHotel("--headless --scene 1 --frames 5 --data-dir " + data.Path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("hotel: the game cannot go on: Game: no GamePlayState"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(Program, NumbersThatNeverEndARunAreRefused) {
+    for (const char* arguments : {"--seconds nan", "--seconds inf", "--fixed-dt nan"}) {
+        const Outcome run = RunHotel(std::string("--headless ") + arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.rfind("hotel: --", 0), 0u) << run.output;
+    }
+}
+
+}  // namespace
