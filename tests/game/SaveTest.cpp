@@ -224,7 +224,7 @@ TEST_F(SaveTest, LoadingEachKindOfSaveFile) {
         const std::vector<std::string> copies = BrokenCopies();
         if (c.kept) {
             ASSERT_EQ(copies.size(), 1u);
-            EXPECT_TRUE(Matches(copies[0], "save.json.broken-99999999-999999")) << copies[0];
+            EXPECT_TRUE(Matches(copies[0], "save.json.broken-99999999-999999Z-1")) << copies[0];
             EXPECT_EQ(ReadBytes(saves_ / copies[0]), *c.file);
         } else {
             EXPECT_TRUE(copies.empty());
@@ -434,6 +434,38 @@ TEST_F(SaveTest, ABrokenFileIsKeptWithTheThreeNewestCopies) {
     EXPECT_EQ(copies[0], "save.json.broken-20210101-000000");
     EXPECT_EQ(copies[1], "save.json.broken-20220101-000000");
     EXPECT_EQ(ReadBytes(saves_ / copies[2]), "{\"Version\":\"1.3\",\"Money\":");
+}
+
+TEST_F(SaveTest, BrokenFilesReplacedInOneSecondKeepTheThreeNewest) {
+    for (int i = 1; i <= 5; ++i) {
+        WriteBytes(savePath_, "{bad " + std::to_string(i));
+        SaveWorld world(assets_, data_);
+        ASSERT_TRUE(world.Initialize());
+    }
+    std::vector<std::string> kept;
+    for (const std::string& copy : BrokenCopies()) {
+        kept.push_back(copy.substr(copy.size() - 2) + " " + ReadBytes(saves_ / copy));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"-3 {bad 3", "-4 {bad 4", "-5 {bad 5"}));
+}
+
+TEST_F(SaveTest, TheNewestCopyIsTheOneOfHighestNumberWhateverTheClockSays) {
+    // Kept under a clock far ahead, and under the older form of name; a file of the player's
+    // own that only looks like a copy is left alone.
+    for (const char* name : {"20991231-235959Z-1", "20991231-235959Z-7", "20200101-000000",
+                             "20200101-000000-2", "notes"}) {
+        WriteBytes(saves_ / ("save.json.broken-" + std::string(name)), name);
+    }
+    WriteBytes(savePath_, "{\"Version\":\"1.3\",\"Money\":");
+    SaveWorld world(assets_, data_);
+    ASSERT_TRUE(world.Initialize());
+    const std::vector<std::string> copies = BrokenCopies();
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_TRUE(Matches(copies[0], "save.json.broken-99999999-999999Z-8")) << copies[0];
+    EXPECT_EQ(ReadBytes(saves_ / copies[0]), "{\"Version\":\"1.3\",\"Money\":");
+    EXPECT_EQ(copies[1], "save.json.broken-20991231-235959Z-1");
+    EXPECT_EQ(copies[2], "save.json.broken-20991231-235959Z-7");
+    EXPECT_EQ(copies[3], "save.json.broken-notes");
 }
 
 TEST_F(SaveTest, DeletesAreOrderedWithSaves) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
-#include <cstdlib>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -103,39 +106,94 @@ bool RemoveFile(const fs::path& path, std::string& error) {
     return true;
 }
 
-// A kept copy's order: its time stamp, then the number added on a clash within one second.
+// A kept copy of a broken file: "<name>.broken-<yyyyMMdd-HHmmss>Z-<number>", the UTC time it
+// was kept and a number one above every copy beside it, so that a new copy never takes a name
+// that pruning has just freed and the newest is the one with the highest number, whatever the
+// clock did meanwhile. Copies kept under the older "<name>.broken-<local stamp>[-<n>]" form
+// count as older than every numbered one, in the order of their stamps.
 struct BrokenCopy {
     fs::path path;
+    bool numbered = false;
+    std::uint64_t number = 0;  // numbered: the copy's number; else the clash number
     std::string stamp;
-    int number = 1;
+
     bool operator<(const BrokenCopy& other) const {
-        return stamp != other.stamp ? stamp < other.stamp : number < other.number;
+        if (numbered != other.numbered) {
+            return !numbered;
+        }
+        if (!numbered && stamp != other.stamp) {
+            return stamp < other.stamp;
+        }
+        return number < other.number;
     }
 };
 
-void PruneBrokenCopies(const fs::path& path, std::string& error) {
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsFileStamp(std::string_view text) {
+    return text.size() == 15 && text[8] == '-' && AllDigits(text.substr(0, 8)) &&
+           AllDigits(text.substr(9));
+}
+
+std::optional<std::uint64_t> Number(std::string_view text) {
+    std::uint64_t number = 0;
+    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!AllDigits(text) || code != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The copy a file name stands for; nullopt for a file we did not name, which is left alone.
+std::optional<BrokenCopy> ReadCopyName(const fs::path& path, std::string_view suffix) {
+    if (suffix.size() < 15 || !IsFileStamp(suffix.substr(0, 15))) {
+        return std::nullopt;
+    }
+    BrokenCopy copy{path, false, 1, std::string(suffix.substr(0, 15))};
+    const std::string_view rest = suffix.substr(15);
+    if (rest.empty()) {
+        return copy;
+    }
+    const bool numbered = rest.starts_with("Z-");
+    const std::optional<std::uint64_t> number = Number(rest.substr(numbered ? 2 : 1));
+    if (!number || (!numbered && rest.front() != '-')) {
+        return std::nullopt;
+    }
+    copy.numbered = numbered;
+    copy.number = *number;
+    return copy;
+}
+
+// The kept copies beside `path`, oldest first.
+std::vector<BrokenCopy> BrokenCopies(const fs::path& path, std::string& error) {
     const std::string prefix = path.filename().string() + std::string(kBrokenMark);
+    const fs::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::error_code code;
     std::vector<BrokenCopy> copies;
-    for (fs::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), code);
-         !code && it != fs::directory_iterator(); it.increment(code)) {
+    for (fs::directory_iterator it(folder, code); !code && it != fs::directory_iterator();
+         it.increment(code)) {
         const std::string name = it->path().filename().string();
         std::error_code typeCode;
         if (!name.starts_with(prefix) || !it->is_regular_file(typeCode)) {
             continue;
         }
-        BrokenCopy copy{it->path(), name.substr(prefix.size()), 1};
-        if (const auto dash = copy.stamp.find('-', 9); dash != std::string::npos) {
-            copy.number = std::atoi(copy.stamp.c_str() + dash + 1);
-            copy.stamp.resize(dash);
+        if (std::optional<BrokenCopy> copy =
+                ReadCopyName(it->path(), std::string_view(name).substr(prefix.size()))) {
+            copies.push_back(std::move(*copy));
         }
-        copies.push_back(std::move(copy));
     }
     if (code) {
-        error = Describe("list", path.parent_path(), code);
-        return;
+        error = Describe("list", folder, code);
     }
     std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+void PruneBrokenCopies(const fs::path& path, std::string& error) {
+    const std::vector<BrokenCopy> copies = BrokenCopies(path, error);
     const auto excess =
         static_cast<std::ptrdiff_t>(copies.size()) - LocalStorageDataSaver::kBrokenCopiesKept;
     for (std::ptrdiff_t i = 0; i < excess; ++i) {
@@ -146,7 +204,7 @@ void PruneBrokenCopies(const fs::path& path, std::string& error) {
     }
 }
 
-bool KeepBroken(const fs::path& path, const std::string& stamp, std::string& error) {
+bool KeepBroken(const fs::path& path, const std::string& utcStamp, std::string& error) {
     std::error_code code;
     const fs::file_status status = fs::symlink_status(path, code);
     if (code || !fs::exists(status)) {
@@ -155,12 +213,21 @@ bool KeepBroken(const fs::path& path, const std::string& stamp, std::string& err
     if (fs::is_regular_file(status) && fs::file_size(path, code) == 0 && !code) {
         return true;
     }
-    fs::path copy = path;
-    copy += std::string(kBrokenMark) + stamp;
-    for (int number = 2; fs::exists(fs::symlink_status(copy, code)); ++number) {
-        copy = path;
-        copy += std::string(kBrokenMark) + stamp + "-" + std::to_string(number);
+    const std::vector<BrokenCopy> copies = BrokenCopies(path, error);
+    if (!error.empty()) {
+        return false;
     }
+    std::uint64_t number = 1;
+    for (const BrokenCopy& copy : copies) {
+        if (copy.numbered) {
+            number = std::max(number, copy.number + 1);
+        }
+    }
+    fs::path copy;
+    do {  // only a file put there by hand can be in the way
+        copy = path;
+        copy += std::string(kBrokenMark) + utcStamp + "Z-" + std::to_string(number++);
+    } while (fs::exists(fs::symlink_status(copy, code)));
     fs::rename(path, copy, code);
     if (code) {
         error = Describe("keep a copy of", path, code);
@@ -349,7 +416,7 @@ Engine::Task<void> LocalStorageDataSaver::DeleteAsync() {
 void LocalStorageDataSaver::KeepBrokenCopy() {
     Change change;
     change.kind = Change::Kind::KeepBroken;
-    change.text = Engine::DateTime::Now().ToFileStamp();
+    change.text = Engine::DateTime::UtcNow().ToFileStamp();
     const Operation operation = Begin();
     const std::shared_ptr<Outcome> outcome = Queue(_fullPath, std::move(change));
     WaitFor(_fullPath, *outcome);

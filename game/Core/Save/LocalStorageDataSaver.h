@@ -81,9 +81,10 @@ public:
     // Deletes the file; a missing file is no failure. Never faults.
     Engine::Task<void> DeleteAsync();
 
-    // Renames an unusable file to "<name>.broken-<yyyyMMdd-HHmmss>" beside it, removing all but
-    // the newest kBrokenCopiesKept such copies; nothing for a missing or empty file. Waits for
-    // the changes queued before it. A failure sets HasError.
+    // Renames an unusable file to "<name>.broken-<yyyyMMdd-HHmmss>Z-<number>" beside it (UTC
+    // time, and a number one above every copy there), then removes all but the
+    // kBrokenCopiesKept copies of highest number; nothing for a missing or empty file. Waits
+    // for the changes queued before it. A failure sets HasError.
     void KeepBrokenCopy();
 
     // Removes the temporaries an interrupted write left beside the file; waits for the changes
