@@ -25,6 +25,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Services/StartupTimes.h"
+#include "engine/Services/TextEncoding.h"
 #include "engine/Services/TextFile.h"
 #include "tests/TempFolder.h"
 
@@ -666,3 +667,35 @@ TEST(StartupTimesTest, MarksOnlyBetweenEnableAndFinishWithGrowingTimes) {
 
 }  // namespace
 }  // namespace Engine
+
+// --- Text encodings ---------------------------------------------------------------------------
+
+TEST(TextEncodingTest, EveryFormAnEditorWritesBecomesTheSameUtf8) {
+    // "{é€𝄞}" in each form: two-, three- and four-byte UTF-8, the last a surrogate pair.
+    const std::string utf8 = "{\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E}";
+    const std::string le("{\0\xE9\0\xAC\x20\x34\xD8\x1E\xDD}\0", 12);
+    const std::string be("\0{\0\xE9\x20\xAC\xD8\x34\xDD\x1E\0}", 12);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } forms[] = {
+        {"UTF-8", utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+        {"UTF-16 LE with its mark", "\xFF\xFE" + le},
+        {"UTF-16 BE with its mark", "\xFE\xFF" + be},
+        {"UTF-16 LE without a mark", le},
+        {"UTF-16 BE without a mark", be},
+    };
+    for (const auto& form : forms) {
+        std::string error;
+        EXPECT_EQ(Engine::TextEncoding::ToUtf8(form.bytes, error), utf8) << form.name << error;
+    }
+
+    for (const std::string& broken :
+         {std::string("\xFF\xFE{\0}", 5), std::string("\xFF\xFE\x34\xD8{\0", 6),
+          std::string("\xFE\xFF\xDD\x1E", 4)}) {
+        std::string error;
+        EXPECT_FALSE(Engine::TextEncoding::ToUtf8(broken, error));
+        EXPECT_NE(error.find("UTF-16"), std::string::npos) << error;
+    }
+}

@@ -109,6 +109,15 @@ const std::string kIndented =
     "    },\r\n    {\r\n      \"Parts\": null,\r\n      \"ID\": \"Parking\"\r\n    }\r\n  "
     "]\r\n}\r\n";
 
+// ASCII text as UTF-16 with its byte-order mark, as some editors save a file.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
 std::string WithMember(const std::string& record, const std::string& member) {
     return record.substr(0, record.size() - 1) + "," + member + "}";
 }
@@ -166,6 +175,9 @@ TEST_F(SaveTest, LoadingEachKindOfSaveFile) {
         {"empty file", "", std::nullopt, nullptr, false},
         {"one line", kOneLine, Stored(), nullptr, false},
         {"indented, BOM, CRLF, any order", kIndented, Stored(), nullptr, false},
+        {"UTF-16 LE with BOM", Utf16(kIndented.substr(3), false), Stored(), nullptr, false},
+        {"UTF-16 BE with BOM", Utf16(kOneLine, true), Stored(), nullptr, false},
+        {"UTF-16 cut short", Utf16(kOneLine, false).substr(0, 9), std::nullopt, "UTF-16", true},
         {"only Version", R"({"Version": "1.3"})", OnlyVersion(), nullptr, false},
         {"extra members", WithMember(kOneLine, R"("Gems":5,"Shop":{"open":[1,2]})"), Stored(),
          nullptr, false},

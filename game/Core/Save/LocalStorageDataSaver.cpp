@@ -17,6 +17,7 @@
 #include "engine/Services/DateTime.h"
 #include "engine/Services/JsonText.h"
 #include "engine/Services/Log.h"
+#include "engine/Services/TextEncoding.h"
 #include "engine/Services/TextFile.h"
 #include "engine/Tasks/TaskScheduler.h"
 #include "engine/Tasks/Threading.h"
@@ -357,11 +358,15 @@ std::shared_ptr<LocalStorageDataSaver::Outcome> LocalStorageDataSaver::QueueWrit
 }
 
 std::optional<nlohmann::json> LocalStorageDataSaver::Parse(const fs::path& path,
-                                                           std::string_view text,
+                                                           std::string_view bytes,
                                                            std::string& error) {
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
+    std::string encodingError;
+    const std::optional<std::string> utf8 = Engine::TextEncoding::ToUtf8(bytes, encodingError);
+    if (!utf8) {
+        error = path.string() + ": " + encodingError;
+        return std::nullopt;
     }
+    const std::string_view text = *utf8;
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         return std::nullopt;
     }

@@ -50,7 +50,8 @@ public:
 
     // The record in the file; nullopt when the file is missing, unreadable, empty (or only
     // whitespace or null), malformed or of the wrong shape (HasError set and a warning logged
-    // for all but empty). A UTF-8 byte-order mark is skipped. The file is read and parsed at
+    // for all but empty). UTF-8 and UTF-16 are read, with or without a byte-order mark
+    // (Engine::TextEncoding). The file is read and parsed at
     // the call, so the task is complete on return: a headless run then loads in the same
     // frame whatever the machine's speed. T needs FromJson(const nlohmann::json&, T&) that
     // throws std::exception for a value of the wrong kind.
@@ -133,7 +134,7 @@ private:
     static void MarkFailed(const Operation& operation);
     // nullopt without error for an empty document; else the document, or the error.
     static std::optional<nlohmann::json> Parse(const std::filesystem::path& path,
-                                               std::string_view text, std::string& error);
+                                               std::string_view bytes, std::string& error);
     static Engine::Task<void> AwaitWrite(Operation operation, std::shared_ptr<Outcome> outcome);
 
     template <class T>
