@@ -1,6 +1,7 @@
 #include "game/Gameplay/Game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -76,11 +77,14 @@ void Game::CheckFields(const FieldProblemReport& report) const {
 void Game::Start() {
     Engine::Runtime::Current().SetTargetFrameRate(120);
     _castEnabled = true;
+    lastSaved_ = PlayState().UserState();  // what the file holds
+    lastSaved_->SaveTime.reset();
     LoadGame();
 }
 
-void Game::Update(float) {
+void Game::Update(float deltaTime) {
     HandleTaps();
+    SavePeriodically(deltaTime);
 }
 
 float Game::TapDeadZone() {
@@ -144,6 +148,20 @@ void Game::CollectTips(Upgrades::Rooms::RoomTips& tips) {
         sounds->PlayCoins();
     }
     SaveGame();
+}
+
+void Game::SavePeriodically(float deltaTime) {
+    sincePeriodicSave_ += deltaTime;
+    if (sincePeriodicSave_ < kPeriodicSaveSeconds || !_hotel) {
+        return;
+    }
+    sincePeriodicSave_ = std::fmod(sincePeriodicSave_, kPeriodicSaveSeconds);
+    ::Core::State::UserState now = PlayState().UserState();
+    now.UpgradableDatas = _hotel->GetUpgradableData();
+    now.SaveTime.reset();
+    if (now != lastSaved_) {
+        SaveGame();
+    }
 }
 
 void Game::OnEnable() {
@@ -268,6 +286,8 @@ void Game::SaveGame() {
     ::Core::State::GamePlayState& state = PlayState();
     state.UserState().UpgradableDatas = _hotel->GetUpgradableData();
     state.SaveState();
+    lastSaved_ = state.UserState();
+    lastSaved_->SaveTime.reset();
 }
 
 void Game::OnApplicationQuitting() {

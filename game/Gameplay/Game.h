@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Core/Component.h"
@@ -72,6 +73,10 @@ public:
     // Copies the current hotel's area records into the player record and asks for a save.
     void SaveGame();
 
+    // Seconds of play between the saves that keep a crash from losing much: one is asked for
+    // only when the record (with the hotel's area records) differs from the last one saved.
+    static constexpr double kPeriodicSaveSeconds = 30.0;
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
     // Invalid scene data: an empty level list, an empty entry in it, or a hotel without an
     // energy room.
@@ -92,6 +97,8 @@ private:
 
     // The tap handling of one frame.
     void HandleTaps();
+    // Counts the frame's play time and saves every kPeriodicSaveSeconds when needed.
+    void SavePeriodically(float deltaTime);
     static TapTargets FindTapTargets(Engine::Vector3 screenPoint);
     // Claims the room's tips, pays them, plays the reward effect and the coins sound, saves.
     void CollectTips(Upgrades::Rooms::RoomTips& tips);
@@ -110,6 +117,9 @@ private:
     Engine::Vector3 _beginMousePosition;  // [screen pixels] where the pointer was last pressed
     bool _selectingIsValid = false;       // the press may still become a tap
     bool _castEnabled = false;            // taps on the map are handled
+    // The record as last loaded or saved, save time left out; the periodic save compares it.
+    std::optional<::Core::State::UserState> lastSaved_;
+    double sincePeriodicSave_ = 0.0;  // [s] of play
 };
 
 }  // namespace Gameplay

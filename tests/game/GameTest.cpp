@@ -406,3 +406,37 @@ TEST(GamePanels, ArrowsStayAsTheyAreWhileAPanelIsShownAndFollowMoneyOnceItHasClo
         EXPECT_FALSE(arrow.ActiveSelf());
     }
 }
+
+TEST_F(GameTest, PlaySavesEveryThirtySecondsWhenTheRecordChanged) {
+    // No parking place bought, so no guest changes the money meanwhile.
+    const std::string record = R"({"Version": "1.3", "Level": 0, "Money": 500, "Exp": 0,
+        "TutorialPassed": true, "UpgradableDatas": [{"ID": "Parking", "Parts": [0, 0]}]})";
+    std::filesystem::create_directories(SavePath().parent_path());
+    ASSERT_TRUE(Engine::TextFile::Write(SavePath(), record));
+    Start();
+    auto file = [&] {
+        Core::Save::GameSaver::WaitForPendingWrites();
+        return Engine::TextFile::Read(SavePath()).value_or("");
+    };
+    auto play = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / kStep + 0.5); ++frame) {
+            runtime_.RunFrame(kStep);
+        }
+    };
+
+    play(Game::kPeriodicSaveSeconds - 0.5);
+    EXPECT_EQ(file(), record);
+    play(1.0);  // the hotel's records differ from the file's: saved
+    const std::string first = file();
+    EXPECT_NE(first.find("\"ID\": \"Cleaners Room\""), std::string::npos) << first;
+
+    State().AddMoney(7);
+    play(Game::kPeriodicSaveSeconds - 1.0);
+    EXPECT_EQ(file(), first);
+    play(1.0);
+    const std::string second = file();
+    EXPECT_NE(second.find("\"Money\": 507"), std::string::npos) << second;
+
+    play(2 * Game::kPeriodicSaveSeconds);  // nothing changed: not even the save time
+    EXPECT_EQ(file(), second);
+}
