@@ -71,8 +71,7 @@ std::string CaseName(const ::testing::TestParamInfo<GrowthCase>& info) {
 // The first group is the rule's own worked examples. The second was computed independently
 // with exact rational arithmetic in Python, rounding by hand to the nearest single-precision
 // value after the power and after the product, then taking the ceiling and the floor term
-// (only cases whose exact power lies within 0.18 ULP of a float, so that powf's error cannot
-// change the float it returns).
+// (the power is rounded once, from its exact value).
 INSTANTIATE_TEST_SUITE_P(
     UpgradableWorkedValues, UpgradableGrowthRule,
     ::testing::Values(GrowthCase{"Grows1p5Level0", 100, 1.5f, 0, 99},
@@ -102,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"FloorBeatsCeilingAtLevel20", 3, 1.1f, 20, 22},
                       // 2^24 + 1 is not a float: the product is taken in single precision.
                       GrowthCase{"SinglePrecisionProductLevel1", 16777217, 1.0f, 1, 16777217},
-                      GrowthCase{"SinglePrecisionProductLevel2", 16777217, 1.0f, 2, 33554432}),
+                      GrowthCase{"SinglePrecisionProductLevel2", 16777217, 1.0f, 2, 33554432},
+                      // 1.63^28 is 873479.81... and rounds to 873479.8125; powf gives the float
+                      // above it, and the ceiling of the product one more.
+                      GrowthCase{"PowerRoundedOnceValue5", 5, 1.63f, 29, 4367399},
+                      GrowthCase{"PowerRoundedOnceValue10", 10, 1.63f, 29, 8734798},
+                      GrowthCase{"PowerRoundedOnceValue20", 20, 1.63f, 29, 17469596}),
     CaseName);
 
 // Figures the designer's data never reaches: converting an out-of-range float to an integer,

@@ -40,13 +40,25 @@ bool CountsAsOne(float coefficient) {
     return std::fabs(1.0f - coefficient) < tolerance;
 }
 
+// The power taken in double precision and rounded to single precision once: powf is not
+// correctly rounded, and one unit in its last place can move the ceiling of a price.
+float Power(float base, int64_t exponent) {
+    const double power = std::pow(static_cast<double>(base), static_cast<double>(exponent));
+    if (power > std::numeric_limits<float>::max()) {
+        return std::numeric_limits<float>::infinity();  // the cast would be undefined
+    }
+    if (power < -std::numeric_limits<float>::max()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(power);
+}
+
 }  // namespace
 
 int32_t UpgradableItem::CalculateCoefficient(int32_t value, float coefficient, int32_t level) {
-    const float multiplier =
-        CountsAsOne(coefficient)
-            ? static_cast<float>(level)
-            : std::pow(coefficient, static_cast<float>(static_cast<int64_t>(level) - 1));
+    const float multiplier = CountsAsOne(coefficient)
+                                 ? static_cast<float>(level)
+                                 : Power(coefficient, static_cast<int64_t>(level) - 1);
     const float product = multiplier * static_cast<float>(value);
     const int32_t rounded = ClampToInt32(std::ceil(product));
     const int32_t least = ClampToInt32(static_cast<int64_t>(value) + level - 1);

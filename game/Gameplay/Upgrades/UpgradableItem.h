@@ -24,7 +24,8 @@ class Stat;
 class UpgradableItem : public Engine::Component {
 public:
     // The growth rule behind every price, reward and energy figure, in single precision:
-    // m = level when `coefficient` is within 1e-6 (relative) of 1, else coefficient^(level - 1);
+    // m = level when `coefficient` is within 1e-6 (relative) of 1, else coefficient^(level - 1)
+    // (the power taken in double precision and rounded to single precision once);
     // the result is max(ceil(m x value), value + level - 1). A figure beyond the 32-bit range
     // is clamped to it; a product that is not a number leaves the decision to the second term.
     static int32_t CalculateCoefficient(int32_t value, float coefficient, int32_t level);
