@@ -146,15 +146,15 @@ void Input::Update(double clockTime) {
 
     std::vector<Event> events;
     events.swap(queue_);
+    IndexSlots();
     // Once one event of a finger waits, the later ones of that finger wait behind it.
-    std::vector<Key> waiting;
+    std::unordered_set<Key, KeyHash> waiting;
     for (const Event& event : events) {
-        const bool blocked = event.kind != EventKind::Scroll &&
-                             std::find(waiting.begin(), waiting.end(), event.key) != waiting.end();
+        const bool blocked = event.kind != EventKind::Scroll && waiting.contains(event.key);
         if (blocked || Apply(event) == Outcome::Deferred) {
             queue_.push_back(event);
             if (!blocked) {
-                waiting.push_back(event.key);
+                waiting.insert(event.key);
             }
         }
     }
@@ -183,7 +183,8 @@ Input::Outcome Input::Apply(const Event& event) {
             }
             TakeIgnored(event.key);  // a new press after an up that never came
             if (!slot) {
-                Touch touch{FreeFingerId(), event.value, Vector2{}, TouchPhase::Began};
+                Touch touch{TakeFreeFingerId(), event.value, Vector2{}, TouchPhase::Began};
+                slotIndex_[event.key] = slots_.size();
                 slots_.push_back({event.key, touch, false});
                 return Outcome::Applied;
             }
@@ -206,7 +207,7 @@ Input::Outcome Input::Apply(const Event& event) {
             break;
     }
 
-    if (std::find(ignored_.begin(), ignored_.end(), event.key) != ignored_.end()) {
+    if (ignored_.contains(event.key)) {
         return Outcome::Dropped;
     }
     if (!slot || ended) {
@@ -232,31 +233,37 @@ Input::Outcome Input::Apply(const Event& event) {
 }
 
 Input::Slot* Input::Find(Key key) {
-    for (Slot& slot : slots_) {
-        if (slot.key == key) {
-            return &slot;
-        }
-    }
-    return nullptr;
+    const auto found = slotIndex_.find(key);
+    return found == slotIndex_.end() ? nullptr : &slots_[found->second];
 }
 
 bool Input::TakeIgnored(Key key) {
-    const auto it = std::find(ignored_.begin(), ignored_.end(), key);
-    if (it == ignored_.end()) {
-        return false;
-    }
-    ignored_.erase(it);
-    return true;
+    return ignored_.erase(key) > 0;
 }
 
-int Input::FreeFingerId() const {
-    for (int id = 0;; ++id) {
-        const bool used = std::any_of(slots_.begin(), slots_.end(),
-                                      [id](const Slot& slot) { return slot.touch.fingerId == id; });
-        if (!used) {
-            return id;
+void Input::IndexSlots() {
+    slotIndex_.clear();
+    usedFingerIds_.assign(slots_.size(), false);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        slotIndex_[slots_[i].key] = i;
+        const auto id = static_cast<std::size_t>(slots_[i].touch.fingerId);
+        if (id >= usedFingerIds_.size()) {
+            usedFingerIds_.resize(id + 1, false);
         }
+        usedFingerIds_[id] = true;
     }
+    freeFingerId_ = 0;
+}
+
+int Input::TakeFreeFingerId() {
+    while (freeFingerId_ < usedFingerIds_.size() && usedFingerIds_[freeFingerId_]) {
+        ++freeFingerId_;
+    }
+    if (freeFingerId_ == usedFingerIds_.size()) {
+        usedFingerIds_.push_back(false);
+    }
+    usedFingerIds_[freeFingerId_] = true;
+    return static_cast<int>(freeFingerId_++);
 }
 
 const Input::Slot* Input::PointerSlot() const {
@@ -274,10 +281,11 @@ void Input::Reset() {
     }
     for (const Slot& slot : slots_) {
         if (!IsOver(slot.touch.phase)) {
-            ignored_.push_back(slot.key);
+            ignored_.insert(slot.key);
         }
     }
     slots_.clear();
+    slotIndex_.clear();
     scroll_ = Vector2{};
     suppressNextFrame_ = true;
 }

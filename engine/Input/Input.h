@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -100,6 +102,11 @@ private:
         std::int64_t finger = 0;
         bool operator==(const Key&) const = default;
     };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<std::int64_t>()(key.finger) ^ (key.mouse ? 0x9E3779B97F4A7C15u : 0u);
+        }
+    };
     struct Event {
         EventKind kind;
         Key key;
@@ -116,7 +123,10 @@ private:
     Outcome Apply(const Event& event);
     Slot* Find(Key key);
     bool TakeIgnored(Key key);
-    int FreeFingerId() const;
+    // The lowest finger id no touch holds, taken. Ids are only freed between frames, when
+    // IndexSlots starts the search again, so a frame's events cost time linear in their number.
+    int TakeFreeFingerId();
+    void IndexSlots();
     const Slot* PointerSlot() const;
     void Reset();
 
@@ -130,8 +140,11 @@ private:
     std::function<void(double)> feeder_;
 
     std::vector<Event> queue_;
-    std::vector<Slot> slots_;   // in order of touch-down
-    std::vector<Key> ignored_;  // held through a reset; dropped until lifted
+    std::vector<Slot> slots_;                                  // in order of touch-down
+    std::unordered_map<Key, std::size_t, KeyHash> slotIndex_;  // key -> place in slots_
+    std::vector<bool> usedFingerIds_;
+    std::size_t freeFingerId_ = 0;              // no id below it is free
+    std::unordered_set<Key, KeyHash> ignored_;  // held through a reset; dropped until lifted
     Vector2 pointerPosition_;
     Vector2 scroll_;
     bool suppressNextFrame_ = false;

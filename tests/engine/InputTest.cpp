@@ -124,6 +124,22 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesAndEndedIsReportedOnce) {
     EXPECT_EQ(Frame(), "");
 }
 
+TEST_F(InputTest, NewTouchesTakeTheLowestFreeIdsAcrossGaps) {
+    for (std::int64_t finger = 10; finger < 14; ++finger) {
+        input.FingerDown(finger, {1, 1});
+    }
+    Frame();
+    input.FingerUp(10, {1, 1});
+    input.FingerUp(12, {1, 1});
+    Frame();
+    for (std::int64_t finger = 20; finger < 23; ++finger) {
+        input.FingerDown(finger, {2, 2});
+    }
+    EXPECT_EQ(Frame(),
+              "1 Stationary (1,1); 3 Stationary (1,1); 0 Began (2,2); 2 Began (2,2); 4 Began (2,2) "
+              "| down");
+}
+
 TEST_F(InputTest, TouchesKeepTouchDownOrderAndReuseFreedIds) {
     input.FingerDown(100, {1, 1});
     input.FingerDown(200, {2, 2});
