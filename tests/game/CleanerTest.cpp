@@ -137,10 +137,13 @@ protected:
         return scene_.TryStepUntil(static_cast<int>(seconds / kStep), done).value_or(-1);
     }
 
+public:
     template <class T>
     static bool In(const CleanerCharacter& cleaner) {
         return dynamic_cast<const T*>(cleaner.CurrentState()) != nullptr;
     }
+
+protected:
     static bool AtHomeIdle(const CleanerCharacter& cleaner, const Vector3& home) {
         return In<CleanerIdleState>(cleaner) &&
                Near(cleaner.GetTransform().Position(), home, 1e-2f);
@@ -322,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "Incomplete Path status: Invalid corners:False succes: False"},
         IncompletePathCase{"OnTheIsland",
                            {14, 0, 8},
-                           "Incomplete Path status: Partial corners:True succes: False"}),
+                           // A route that stops short is still a calculation that worked.
+                           "Incomplete Path status: Partial corners:True succes: True"}),
     CaseName());
 
 // Game puts a hotel away and sets it up again: one idle state per cleaner listens afterwards.
@@ -347,21 +351,52 @@ TEST_F(CleanerTest, SetUpTwiceReactsOnce) {
     EXPECT_EQ(HotelStats::Current().roomsCleaned, 1);
 }
 
-// Set up again while walking to a room, a cleaner gives the room back instead of leaving it
-// claimed by a walk that no longer exists; the next request sends it there.
-TEST_F(CleanerTest, SetUpAgainMidWalkGivesTheClaimBack) {
+// Set up again while on its way to a room or cleaning it (a load that lands on the same
+// hotel), a cleaner gives the claim of its old states back, and the set-up offers the room,
+// still dirty, at once: no guest would raise a request for it again.
+struct SetUpAgainCase {
+    const char* name;
+    std::function<bool(const CleanerCharacter&)> moment;
+};
+
+class SetUpAgain : public CleanerTest, public ::testing::WithParamInterface<SetUpAgainCase> {};
+
+TEST_P(SetUpAgain, TheDirtyRoomIsTakenUpAtOnce) {
     Build({.level2 = 0});
     Dirty("A");
     ASSERT_EQ(RoomNamed("A").Cleaner(), &Cleaner(1));
+    ASSERT_GE(RunUntil([&] { return GetParam().moment(Cleaner(1)); }), 0);
 
     hotel_->Dispose();
     hotel_->Setup(std::nullopt);
-    EXPECT_EQ(RoomNamed("A").Cleaner(), nullptr);
-    EXPECT_EQ(Cleaner(1).CurrentState(), nullptr);
-    EXPECT_EQ(Cleaner(1).ClaimedRoom(), nullptr);
+    EXPECT_FALSE(RoomNamed("A").HasClean());
+    EXPECT_EQ(RoomNamed("A").Cleaner(), &Cleaner(1));
+    EXPECT_EQ(Cleaner(1).ClaimedRoom(), &RoomNamed("A")) << "claimed by the new idle state";
+    EXPECT_TRUE(In<WalkingState>(Cleaner(1)));
 
+    ASSERT_GE(RunUntil([&] { return RoomNamed("A").HasClean(); }), 0);
+    EXPECT_EQ(HotelStats::Current().roomsCleaned, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SetUpAgain,
+    ::testing::Values(SetUpAgainCase{"OnTheWay", &CleanerTest::In<WalkingState>},
+                      SetUpAgainCase{"Cleaning", &CleanerTest::In<CleanerExecuteState>}),
+    CaseName());
+
+// Two rooms left dirty: each cleaner takes one, the first listed the first room.
+TEST_F(CleanerTest, SetUpAgainSharesOutEveryDirtyRoom) {
+    Build({.level1 = 0, .level2 = 0});
+    Dirty("A");
     Dirty("B");
-    EXPECT_EQ(Cleaner(1).ClaimedRoom(), &RoomNamed("A"));
+    scene_.Get<CleanerUpgradableItem>("Mop 1").UpdateData(1);
+    scene_.Get<CleanerUpgradableItem>("Mop 2").UpdateData(1);
+    ASSERT_EQ(RoomNamed("A").Cleaner(), nullptr);
+
+    hotel_->Dispose();
+    hotel_->Setup(std::nullopt);
+    EXPECT_EQ(RoomNamed("A").Cleaner(), &Cleaner(1));
+    EXPECT_EQ(RoomNamed("B").Cleaner(), &Cleaner(2));
     ASSERT_GE(RunUntil([&] { return HotelStats::Current().roomsCleaned == 2; }), 0);
 }
 

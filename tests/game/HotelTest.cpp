@@ -67,7 +67,8 @@ protected:
                            "components": [{"type": "Gameplay::Character::CleanerCharacter"}]})"},
                       R"("_cleanerCharacters": [{"ref": "Cleaner"}])"),
              AreaJson("Suite 3", kRoom, false, {"Bed 3"}, {RewardItemJson("Bed 3", 0, 20, 4)},
-                      R"("_hasClean": false)"),
+                      // Dirty: the hired cleaner sets off for it at every set-up.
+                      R"("_hasClean": false, "_point": {"ref": "Suite 3"})"),
              AreaJson("Spare Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Spare"},
                       {ItemJson("Spare", "Gameplay::Upgrades::EnergyUpgradableItem", 1,
                                 R"("_energyStat": {"Value": 100, "Coefficient": 1})")}),

@@ -58,14 +58,22 @@ void CleanerCharacter::Setup(Gameplay::Hotel* hotel) {
         *this, kCleaningDuration, _progressBarController.Get()));
 }
 
+void CleanerCharacter::OfferDirtyRooms() {
+    if (idleState_ != nullptr) {
+        idleState_->OnRoomCleanRequested();
+    }
+}
+
 void CleanerCharacter::DoMove(const Engine::Vector3& point) {
     Engine::NavPath path;
     CharacterStates::WalkingState::DefaultData walk =
         CharacterStates::WalkingState::Plan(GetTransform().Position(), point, _movingSpeed, &path);
     if (path.Status() != Engine::NavPathStatus::Complete || !path.Success()) {
+        // The calculation succeeded when it found a route, even one that stops short.
+        const bool calculated = path.Status() != Engine::NavPathStatus::Invalid;
         Engine::Log::Error(std::string("Incomplete Path status: ") + StatusName(path.Status()) +
                            " corners:" + Word(!path.Corners().empty()) +
-                           " succes: " + Word(path.Success()));
+                           " succes: " + Word(calculated));
     }
     SwitchStateWithData<CharacterStates::WalkingState>(std::move(walk));
 }

@@ -35,8 +35,13 @@ class CleanerCharacter : public Core::StateMachine::CharacterBehaviourBase {
 public:
     // Takes the current position as home and builds the states for the hotel's rooms.
     void Setup(Gameplay::Hotel* hotel);
+    // Claims a room that is dirty and unclaimed now, as that room's CleanRequested would have
+    // (nothing when the cleaner is busy, not hired, or there is none). A set-up ends with it:
+    // a room left dirty before it raises no request of its own again.
+    void OfferDirtyRooms();
     // Walks to `point` over every walkable area. A path that is not complete is logged as an
-    // error, and the walk is made anyway (a walk without a route ends where it starts).
+    // error, its last field telling whether a route was found at all (a partial one counts),
+    // and the walk is made anyway (a walk without a route ends where it starts).
     void DoMove(const Engine::Vector3& point);
     // DoMove to the position taken at Setup.
     void GoToHome();

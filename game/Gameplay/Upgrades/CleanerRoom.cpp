@@ -18,6 +18,12 @@ void CleanerRoom::OnInitialized() {
             cleaner->Setup(Context());
         }
     }
+    // Every cleaner is set up first, so that the one listed first takes the first room.
+    for (const Engine::Ref<Character::CleanerCharacter>& cleaner : _cleanerCharacters) {
+        if (cleaner) {
+            cleaner->OfferDirtyRooms();
+        }
+    }
 }
 
 void CleanerRoom::VisitFields(Engine::FieldVisitor& visitor) {
