@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Core/ObjectTemplate.h"
@@ -27,7 +28,8 @@ void Car::Setup(Upgrades::CarUpgradableItem* item, std::vector<std::string> gues
         return;
     }
     const int last = static_cast<int>(_skins.size()) - 1;
-    const int tier = std::clamp(item ? item->GetLevelByStep() - 1 : 0, 0, last);
+    const int tier = static_cast<int>(
+        std::clamp<int64_t>(item ? int64_t{item->GetLevelByStep()} - 1 : 0, 0, last));
     for (int i = 0; i <= last; ++i) {
         _skins[static_cast<std::size_t>(i)]->SetActive(i == tier);
     }

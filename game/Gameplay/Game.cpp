@@ -265,8 +265,12 @@ int64_t Game::EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item) {
     if (!stat) {
         return 0;
     }
-    return static_cast<int64_t>(stat->CalculateCoefficient(item.Level() + 1)) -
-           stat->CalculateCoefficient(item.Level());
+    const int32_t level = item.Level();
+    if (level >= Upgrades::UpgradableItem::kMaxLevel) {
+        return 0;  // there is no next level to buy
+    }
+    return static_cast<int64_t>(stat->CalculateCoefficient(level + 1)) -
+           stat->CalculateCoefficient(level);
 }
 
 void Game::HideUpgradeArrows() {

@@ -124,6 +124,25 @@ TEST(Program, AGameSceneWithoutTheStartupServicesSaysSo) {
         << run.output;
 }
 
+// The record of the bug report: a level at the top of the 32-bit range.
+TEST(Program, ASavedLevelAtTheEndOfTheRangePlaysOn) {
+    TempFolder data("hotel-program");
+    fs::create_directories(data.Path() / "saves");
+    std::ofstream(data.Path() / "saves" / "save.json")
+        << R"({"Version":"1.3","Money":2147483647,"TutorialPassed":true,)"
+        << R"("UpgradableDatas":[{"ID":"Room 1","Parts":[2147483647,0]}]})";
+    const fs::path dump = data.Path() / "state.json";
+    const Outcome run = RunHotel("--headless --seconds 3 --data-dir " + data.Path().string() +
+                                 " --state-out " + dump.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("area 'Room 1': saved item levels outside 0 to 2147483646"),
+              std::string::npos)
+        << run.output;
+    const std::string state = Read(dump);
+    EXPECT_NE(state.find(R"("level": 2147483646,)"), std::string::npos) << state;
+    EXPECT_EQ(state.find(R"("energyNeed": -)"), std::string::npos) << state;
+}
+
 TEST(Program, NumbersThatNeverEndARunAreRefused) {
     for (const char* arguments : {"--seconds nan", "--seconds inf", "--fixed-dt nan"}) {
         const Outcome run = RunHotel(std::string("--headless ") + arguments);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -13,7 +14,9 @@
 #include "engine/Core/Transform.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Services/Log.h"
 #include "engine/Services/Random.h"
+#include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/RewardableArea.h"
@@ -173,6 +176,26 @@ TEST_F(AreaRecord, UnlockedAreaSavesEveryLevelInItemOrder) {
     area.Setup(hotel_, area.GetData().Parts);
     EXPECT_EQ(Levels(area), (std::vector<int>{0, 4, 2}));
     EXPECT_FALSE(area.Locked());
+}
+
+// A saved level is the player's to edit: one past what the growth rule can step over, or below
+// 0, is kept within range, with one warning for the area.
+TEST_F(AreaRecord, SavedLevelsOutOfRangeAreKeptWithinWithOneWarning) {
+    CountingArea& area = LoadSuite(false);
+    Engine::LogCapture log;
+    area.Setup(hotel_, std::vector<int32_t>{INT32_MAX, INT32_MIN, -1});
+    EXPECT_EQ(Levels(area), (std::vector<int>{UpgradableItem::kMaxLevel, 0, 0}));
+    EXPECT_EQ(Stages(area), (std::vector<int>{3, 0, 0}));
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+              std::vector<std::string>{
+                  "area 'Suite': saved item levels outside 0 to 2147483646 were kept within it: "
+                  "Bed 2147483647 -> 2147483646, Lamp -2147483648 -> 0, Desk -1 -> 0"});
+
+    // The rule and its callers are defined at both ends of the range.
+    const UpgradableItem& bed = *area.UpgradableItems()[0];
+    EXPECT_EQ(bed.GetPriceForNextLevel(), 2147483644) << "the floor term of a base price of 0";
+    EXPECT_EQ(Gameplay::Game::EnergyNeedForUpgrade(bed), 0);
+    EXPECT_EQ(area.CalculateReward(), INT32_MAX);
 }
 
 // An unlocked area without items saves an empty list, which reads back as locked.

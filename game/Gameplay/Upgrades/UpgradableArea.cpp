@@ -1,6 +1,10 @@
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
+
+#include "engine/Services/Log.h"
 
 #include "game/Gameplay/Hotel.h"
 
@@ -20,9 +24,23 @@ void UpgradableArea::Setup(Gameplay::Hotel* hotel,
     }
 
     if (!_locked) {
+        std::string clamped;
         for (std::size_t i = 0; i < _upgradableItems.size(); ++i) {
             UpgradableItem& item = *_upgradableItems[i];
-            item.UpdateData(parts && i < parts->size() ? (*parts)[i] : item.Level());
+            int32_t level = item.Level();
+            if (parts && i < parts->size()) {
+                level = std::clamp((*parts)[i], 0, UpgradableItem::kMaxLevel);
+                if (level != (*parts)[i]) {
+                    clamped += (clamped.empty() ? "" : ", ") + item.GetGameObject().Name() + " " +
+                               std::to_string((*parts)[i]) + " -> " + std::to_string(level);
+                }
+            }
+            item.UpdateData(level);
+        }
+        if (!clamped.empty()) {
+            Engine::Log::Warning("area '" + _areaName + "': saved item levels outside 0 to " +
+                                 std::to_string(UpgradableItem::kMaxLevel) +
+                                 " were kept within it: " + clamped);
         }
         _lockedArea->SetActive(false);
     } else {

@@ -95,7 +95,9 @@ int32_t UpgradableItem::GetUpgradePriceForLevel(int32_t level) const {
     if (level == 0) {
         return 0;
     }
-    return CalculateCoefficient(_upgradePrice, _upgradeCoefficient, level - 1);
+    // The lowest level has no level below it to step down to.
+    return CalculateCoefficient(_upgradePrice, _upgradeCoefficient,
+                                level > kMinInt ? level - 1 : level);
 }
 
 int32_t UpgradableItem::GetPriceForNextLevel() const {

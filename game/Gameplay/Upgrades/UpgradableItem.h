@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     // the result is max(ceil(m x value), value + level - 1). A figure beyond the 32-bit range
     // is clamped to it; a product that is not a number leaves the decision to the second term.
     static int32_t CalculateCoefficient(int32_t value, float coefficient, int32_t level);
+
+    // The highest level an item can hold: the rule must still price the level after it.
+    // Saved levels are untrusted and kept within 0 .. kMaxLevel when an area is set up.
+    static constexpr int32_t kMaxLevel = std::numeric_limits<int32_t>::max() - 1;
 
     // World position of the arrow object: the point the camera looks at.
     Engine::Vector3 LookPivot() const;
