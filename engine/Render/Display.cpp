@@ -185,7 +185,7 @@ void Display::ShowError(const std::string& message) {
         SDL_RenderClear(impl_->renderer);
         const int margin = std::max(8, impl_->width / 16);
         const TextRasterizer::Texture* texture = text.Get(
-            this, {"The game cannot go on.\n\n" + message + "\n\nClose the window to end.",
+            this, {"The game has stopped.\n\n" + message + "\n\nClose the window to end.",
                    std::string(CanvasText::kDefaultFont), std::max(12, impl_->width / 28),
                    std::max(1, impl_->width - 2 * margin), TextRasterizer::LineAlign::Left});
         if (texture) {
