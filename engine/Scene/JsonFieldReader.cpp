@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -29,13 +30,18 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return text.empty() ? "none" : text;
 }
 
+// A number a float can hold: converting one beyond its range is undefined.
+bool IsFloat(const Json& json) {
+    return json.is_number() && std::fabs(json.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 std::optional<std::string> ParseFloats(const Json& json, float* out, std::size_t count,
                                        const char* form) {
     if (!json.is_array() || json.size() != count) {
         return std::string("expected ") + form + ", got " + JsonFieldReader::Describe(json);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!json[i].is_number()) {
+        if (!IsFloat(json[i])) {
             return std::string("expected ") + form + ", got " + JsonFieldReader::Describe(json);
         }
     }
@@ -167,10 +173,10 @@ void JsonFieldReader::Visit(std::string_view name, int& value) {
 
 void JsonFieldReader::Visit(std::string_view name, float& value) {
     if (const Json* json = Lookup(name)) {
-        if (json->is_number()) {
+        if (IsFloat(*json)) {
             value = json->get<float>();
         } else {
-            Error(name, "expected a number, got " + Describe(*json));
+            Error(name, "expected a number in the range of float, got " + Describe(*json));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "engine/Services/JsonText.h"
@@ -88,12 +89,13 @@ float SkeletonParser::Number(const Json& object, std::string_view key, const std
     if (!json) {
         return fallback;
     }
-    const float value = json->get<float>();
-    if (!std::isfinite(value)) {
+    // Checked in double precision: a float cannot hold what lies beyond its range.
+    const double value = json->get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
         Fail(element + "." + std::string(key), "not a finite number");
         return fallback;
     }
-    return value;
+    return static_cast<float>(value);
 }
 
 std::string SkeletonParser::Text(const Json& object, std::string_view key,
@@ -281,8 +283,11 @@ void SkeletonParser::ParseSkins(const Json& root, SkeletonData& data) {
                 attachment.rotation = Number(json, "rotation", element, 0.0f);
                 if (const Json* pivot =
                         Member(json, "pivot", element, Json::value_t::array, false)) {
-                    if (pivot->size() != 2 || !(*pivot)[0].is_number() ||
-                        !(*pivot)[1].is_number()) {
+                    const auto isFloat = [](const Json& number) {
+                        return number.is_number() &&
+                               std::fabs(number.get<double>()) <= std::numeric_limits<float>::max();
+                    };
+                    if (pivot->size() != 2 || !isFloat((*pivot)[0]) || !isFloat((*pivot)[1])) {
                         Fail(element + ".pivot", "expected [x, y] with numbers 0..1");
                         return;
                     }

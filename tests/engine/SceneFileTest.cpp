@@ -518,6 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "a second Engine::EventSystem (the first is on 'UI 1'): a scene holds one"},
         ErrorCase{"wrong_data_type.json", "scenes/wrong_data_type.json", "Sign", "config",
                   "'data/prices.json' is a Demo::Prices, but the field refers to a Demo::Config"},
+        ErrorCase{"float_range.json", "scenes/float_range.json", "Lamp", "brightness",
+                  "expected a number in the range of float, got a number (1e+39)"},
         ErrorCase{"invalid_data.json", "scenes/invalid_data.json", "Hall/Shelf", "books",
                   "component Demo::Shelf, field 'books': a shelf needs at least one book"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) {

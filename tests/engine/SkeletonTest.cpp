@@ -376,6 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "skeletons/bad.json: bones[0] 'root': unknown member 'rotaton'"},
         ParseCase{"WrongType", R"({"bones": [{"name": "root", "x": "1"}]})",
                   "skeletons/bad.json: bones[0] 'root'.x: expected a number, got text"},
+        ParseCase{"BeyondAFloat", R"({"bones": [{"name": "root", "x": -1e39}]})",
+                  "skeletons/bad.json: bones[0] 'root'.x: not a finite number"},
         ParseCase{"SlotBone",
                   R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "arm"}]})",
                   "skeletons/bad.json: slots[0] 's'.bone: no bone 'arm'"},
