@@ -15,6 +15,10 @@ bool IsOver(TouchPhase phase) {
 
 }  // namespace
 
+bool Input::IsTouchEvent(EventKind kind) {
+    return kind != EventKind::Scroll && kind != EventKind::Magnify && kind != EventKind::KeyDown;
+}
+
 Input::Input(Runtime& runtime) : runtime_(runtime), previous_(current) {
     current = this;
     system_ = runtime_.AddSystem(FramePhase::Input,
@@ -74,6 +78,19 @@ Vector2 Input::MouseScrollDelta() {
     return current ? current->scroll_ : Vector2{};
 }
 
+float Input::MagnifyDelta() {
+    return current ? current->magnify_ : 0.0f;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    return current && std::find(current->keysDown_.begin(), current->keysDown_.end(), key) !=
+                          current->keysDown_.end();
+}
+
+bool Input::BackPressed() {
+    return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::Back);
+}
+
 bool Input::IsPointerOverUI() {
     if (!current || !current->uiHitTest_) {
         return false;
@@ -119,6 +136,12 @@ void Input::PointerUp(Vector2 position) {
 void Input::Scroll(Vector2 delta) {
     queue_.push_back({EventKind::Scroll, {}, delta});
 }
+void Input::Magnify(float delta) {
+    queue_.push_back({EventKind::Magnify, {}, Vector2{delta, 0.0f}});
+}
+void Input::KeyDown(KeyCode key) {
+    queue_.push_back({EventKind::KeyDown, {}, Vector2{}, key});
+}
 
 // --- Frame update ---------------------------------------------------------------------------
 
@@ -138,6 +161,8 @@ void Input::Update(double clockTime) {
         slot.touch.deltaPosition = Vector2{};
     }
     scroll_ = Vector2{};
+    magnify_ = 0.0f;
+    keysDown_.clear();
 
     if (suppressNextFrame_) {
         suppressNextFrame_ = false;
@@ -150,7 +175,7 @@ void Input::Update(double clockTime) {
     // Once one event of a finger waits, the later ones of that finger wait behind it.
     std::unordered_set<Key, KeyHash> waiting;
     for (const Event& event : events) {
-        const bool blocked = event.kind != EventKind::Scroll && waiting.contains(event.key);
+        const bool blocked = IsTouchEvent(event.kind) && waiting.contains(event.key);
         if (blocked || Apply(event) == Outcome::Deferred) {
             queue_.push_back(event);
             if (!blocked) {
@@ -170,9 +195,18 @@ void Input::Update(double clockTime) {
 }
 
 Input::Outcome Input::Apply(const Event& event) {
-    if (event.kind == EventKind::Scroll) {
-        scroll_ += event.value;
-        return Outcome::Applied;
+    switch (event.kind) {
+        case EventKind::Scroll:
+            scroll_ += event.value;
+            return Outcome::Applied;
+        case EventKind::Magnify:
+            magnify_ += event.value.x;
+            return Outcome::Applied;
+        case EventKind::KeyDown:
+            keysDown_.push_back(event.keyCode);
+            return Outcome::Applied;
+        default:
+            break;
     }
     Slot* slot = Find(event.key);
     const bool ended = slot && IsOver(slot->touch.phase);
@@ -204,6 +238,8 @@ Input::Outcome Input::Apply(const Event& event) {
             }
             break;
         case EventKind::Scroll:
+        case EventKind::Magnify:
+        case EventKind::KeyDown:
             break;
     }
 
@@ -287,6 +323,8 @@ void Input::Reset() {
     slots_.clear();
     slotIndex_.clear();
     scroll_ = Vector2{};
+    magnify_ = 0.0f;
+    keysDown_.clear();
     suppressNextFrame_ = true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Input/KeyCode.h"
 #include "engine/Input/Touch.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
@@ -54,6 +55,13 @@ public:
     static Vector3 MousePosition();
     // Wheel movement of this frame in notches: y > 0 away from the user (zoom in), x > 0 right.
     static Vector2 MouseScrollDelta();
+    // Trackpad pinch of this frame: the relative change of the fingers' distance (0.1: 10 %
+    // apart, zoom in; below 0: together). Fingers on the screen report touches instead.
+    static float MagnifyDelta();
+    // Pressed in this frame (each press is one frame, however long the key is held).
+    static bool GetKeyDown(KeyCode key);
+    // The player asks to go back: Escape or the back key was pressed in this frame.
+    static bool BackPressed();
 
     // Whether the primary pointer is over an interactive UI element, as the installed hit test
     // answers; false without one.
@@ -63,7 +71,8 @@ public:
     // panel that opens): no touch, no held button, no scroll. Events queued meanwhile wait
     // for the frame after. A finger or the mouse button still down at the call is ignored until
     // it is lifted: its moves and its up are dropped, so it never reports Moved or Ended and
-    // never presses the pointer again; the next press starts afresh with Began.
+    // never presses the pointer again; the next press starts afresh with Began. Keys and
+    // pinches queued meanwhile also wait.
     static void ResetInputAxes();
 
     // --- Program: wiring ------------------------------------------------------------------
@@ -93,9 +102,11 @@ public:
     void PointerMove(Vector2 position);
     void PointerUp(Vector2 position);
     void Scroll(Vector2 delta);
+    void Magnify(float delta);
+    void KeyDown(KeyCode key);
 
 private:
-    enum class EventKind { Down, Move, Up, Cancel, Scroll };
+    enum class EventKind { Down, Move, Up, Cancel, Scroll, Magnify, KeyDown };
     // Identifies a finger of a source, or the mouse.
     struct Key {
         bool mouse = false;
@@ -110,7 +121,8 @@ private:
     struct Event {
         EventKind kind;
         Key key;
-        Vector2 value;  // position, or the scroll delta
+        Vector2 value;  // position, the scroll delta, or the magnify delta in x
+        KeyCode keyCode = KeyCode::Escape;
     };
     struct Slot {
         Key key;
@@ -119,6 +131,7 @@ private:
     };
     enum class Outcome { Applied, Dropped, Deferred };
 
+    static bool IsTouchEvent(EventKind kind);
     void Update(double clockTime);
     Outcome Apply(const Event& event);
     Slot* Find(Key key);
@@ -147,6 +160,8 @@ private:
     std::unordered_set<Key, KeyHash> ignored_;  // held through a reset; dropped until lifted
     Vector2 pointerPosition_;
     Vector2 scroll_;
+    float magnify_ = 0.0f;
+    std::vector<KeyCode> keysDown_;
     bool suppressNextFrame_ = false;
 };
 

@@ -21,14 +21,15 @@ struct TypeInfo {
     std::vector<std::string_view> fields;  // besides "type" and "time"
 };
 
-const std::array<TypeInfo, 6>& Types() {
-    static const std::array<TypeInfo, 6> types{{
+const std::array<TypeInfo, 7>& Types() {
+    static const std::array<TypeInfo, 7> types{{
         {ActionType::Tap, "tap", {"at", "hold"}},
         {ActionType::Drag, "drag", {"from", "to", "duration"}},
         {ActionType::Pinch, "pinch", {"center", "fromDistance", "toDistance", "duration", "angle"}},
         {ActionType::Down, "down", {"at", "finger"}},
         {ActionType::Move, "move", {"at", "finger"}},
         {ActionType::Up, "up", {"at", "finger"}},
+        {ActionType::Key, "key", {"key"}},
     }};
     return types;
 }
@@ -87,6 +88,9 @@ public:
                 action.from = ReadPoint("at");
                 action.finger = ReadFinger();
                 break;
+            case ActionType::Key:
+                action.key = ReadKey();
+                break;
         }
         return action;
     }
@@ -118,7 +122,7 @@ private:
                 return info;
             }
         }
-        Fail("type", "unknown action \"" + name + "\" (tap, drag, pinch, down, move or up)");
+        Fail("type", "unknown action \"" + name + "\" (tap, drag, pinch, down, move, up or key)");
     }
 
     double Number(std::string_view field, bool required, double fallback) const {
@@ -157,6 +161,20 @@ private:
             Fail("finger", "must be a whole number from 0 to 1000");
         }
         return it->get<int>();
+    }
+
+    KeyCode ReadKey() const {
+        const auto it = json_.find("key");
+        if (it == json_.end()) {
+            Fail("key", "is missing");
+        }
+        if (*it == "Escape") {
+            return KeyCode::Escape;
+        }
+        if (*it == "Back") {
+            return KeyCode::Back;
+        }
+        Fail("key", "must be \"Escape\" or \"Back\"");
     }
 
     InputScript::Point ReadPoint(std::string_view field) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Input/KeyCode.h"
 #include "engine/Math/Vector2.h"
 
 namespace Engine {
@@ -16,7 +17,7 @@ namespace Engine {
 // the origin at the bottom-left, or a scene object's name resolved when the action is due.
 class InputScript {
 public:
-    enum class ActionType { Tap, Drag, Pinch, Down, Move, Up };
+    enum class ActionType { Tap, Drag, Pinch, Down, Move, Up, Key };
 
     // A fixed screen position, or the name of a scene object whose projected position counts.
     struct Point {
@@ -35,6 +36,7 @@ public:
         float toDistance = 0.0f;
         float angle = 0.0f;  // pinch: direction from the first finger to the second [degrees]
         int finger = 0;      // down, move, up: the script's own finger number
+        KeyCode key = KeyCode::Escape;  // key: the key pressed
     };
 
     // Nullopt on failure, with `error` set to a message that names the action index and field.

@@ -76,6 +76,10 @@ void InputScriptPlayer::Feed(double time) {
 
 bool InputScriptPlayer::Start(Run& run) {
     const InputScript::Action& action = *run.action;
+    if (action.type == ActionType::Key) {
+        input_.KeyDown(action.key);
+        return false;
+    }
     const std::optional<Vector2> from = Resolve(run, action.from);
     if (!from) {
         return false;
@@ -109,6 +113,8 @@ bool InputScriptPlayer::Start(Run& run) {
             return false;
         case ActionType::Up:
             input_.FingerUp(action.finger, run.from);
+            return false;
+        case ActionType::Key:
             return false;
     }
     return false;

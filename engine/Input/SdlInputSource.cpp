@@ -54,6 +54,24 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
             }
             return true;
         }
+        case SDL_MULTIGESTURE:
+            // A touch screen's fingers come as finger events; a pinch on a trackpad (whose
+            // device SDL may not even list) zooms through the magnify delta.
+            if (SDL_GetTouchDeviceType(event.mgesture.touchId) == SDL_TOUCH_DEVICE_DIRECT) {
+                return true;
+            }
+            input_.Magnify(event.mgesture.dDist);
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) {
+                return true;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                input_.KeyDown(KeyCode::Escape);
+            } else if (event.key.keysym.sym == SDLK_AC_BACK) {
+                input_.KeyDown(KeyCode::Back);
+            }
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 input_.SetScreenSize(event.window.data1, event.window.data2);

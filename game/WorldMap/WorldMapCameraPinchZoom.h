@@ -20,8 +20,14 @@ namespace WorldMap {
 // back out when its panel closes) and look-at (glide so that a world point comes into view).
 // It never moves the camera itself: it edits the wanted size and the travel position of the
 // WorldMapCameraController on the same object, which clamps and applies them every frame.
-// Moves are tweens of the engine clock bound to this component. Touch handling waits while a
-// move runs (IsMoving). Main thread only.
+// Moves are tweens of the engine clock bound to this component.
+//
+// Every frame (Update) it also turns the touches into camera movement: one finger drags with a
+// glide after release, two pinch about their midpoint, and with no finger down the size springs
+// back into [_minZoomLimit, _maxZoomLimit]. Whether a touch sequence may move the camera is
+// decided once, on the frame the primary pointer goes down. The mouse wheel and a trackpad pinch
+// zoom about the cursor as sequences of their own. Touches wait while a move runs (IsMoving).
+// A frame with a camera zero pixels high (a minimised window) moves nothing. Main thread only.
 class WorldMapCameraPinchZoom : public Core::Singleton::Singleton<WorldMapCameraPinchZoom> {
 public:
     // How long the focus moves take [s], and how far UnFocus zooms out beyond _minZoomLimit
@@ -66,8 +72,25 @@ public:
 
 protected:
     void Awake() override;
+    void Update(float deltaTime) override;
 
 private:
+    void HandleInteractionBegin();
+    void ProcessSingleTouch();
+    void ProcessMultiTouch();
+    void ReleaseTouch(float deltaTime);
+    // Mouse wheel and trackpad pinch: zooms about the cursor and starts the spring-back.
+    void ProcessZoomAboutPointer(float sizeFactor);
+    // Whether the sequence that begins now may move the camera: not over the UI, and not while
+    // the UI event system is off or absent.
+    static bool MayTakeInput();
+    void Refuse();
+    // The camera's pixel size, or nothing when it is absent or has no pixels to divide by.
+    std::optional<Engine::Vector2> CameraPixels();
+    // `offset` from this object's axes to the world's (rotation only), added to the travel
+    // position; a value that is not finite is dropped.
+    void MoveTravel(const Engine::Vector3& offset);
+
     // Kills a running move without completing it: its last value stays.
     static void Stop(Engine::TweenHandle& move);
 
@@ -87,6 +110,9 @@ private:
     Engine::TweenHandle _lookAtSequence;
     Engine::TweenSequence _focusSequence;
     bool _activated = false;
+    // Share of the size taken off per wheel notch toward the user's view (0.1: a notch away
+    // from the user shows 10 % less height); below 0 or 1 and above is clamped.
+    float _wheelZoomStep = 0.1f;
 };
 
 }  // namespace WorldMap

@@ -341,7 +341,7 @@ TEST(InputScriptParse, ErrorsNameTheActionAndField) {
          "action 1: must be an object"},
         {R"({"actions": [{"time": 1, "at": [1, 2]}]})", "action 0, field \"type\": is missing"},
         {R"({"actions": [{"type": "swipe", "time": 1}]})",
-         "action 0, field \"type\": unknown action \"swipe\" (tap, drag, pinch, down, move or up)"},
+         "action 0, field \"type\": unknown action \"swipe\" (tap, drag, pinch, down, move, up or key)"},
         {R"({"actions": [{"type": "tap", "at": [1, 2]}]})",
          "action 0 (tap), field \"time\": is missing"},
         {R"({"actions": [{"type": "tap", "time": -1, "at": [1, 2]}]})",
