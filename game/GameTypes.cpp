@@ -38,6 +38,7 @@
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/LookCamera.h"
+#include "game/Utils/PopupBackKey.h"
 #include "game/Utils/PopupBase.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/RewardEffectItem.h"
@@ -89,6 +90,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::UpgradePoolAnimation>();
     Engine::TypeRegistry::Register<Gameplay::Tutorials::ElementHighlightController>();
     Engine::TypeRegistry::Register<Utils::PopupBase>();
+    Engine::TypeRegistry::Register<Utils::PopupBackKey>();
     Engine::TypeRegistry::Register<Utils::SkeletonButton>();
     Engine::TypeRegistry::Register<Utils::EventBlocker::EventSystemIntreruption>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraController>();

@@ -15,6 +15,14 @@ void PopupBase::Awake() {
     }
 }
 
+bool PopupBase::IsOpen() const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    const Engine::CanvasGroup* group = _canvasGroup.Get();
+    return !group || group->Interactable();
+}
+
 void PopupBase::SetGroup(float alpha, bool takesInput) {
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
         group->SetAlpha(alpha);

@@ -40,6 +40,8 @@ public:
     // Releases (ending the wait for release even during a fade) and hides at once: opacity 0,
     // no input, object inactive. Does not call OnClosed nor stop a running fade.
     void ForceClose();
+    // Shown and not closing: the object is active and the panel takes input.
+    bool IsOpen() const;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
     void VisitMethods(Engine::MethodVisitor& visitor) override;
