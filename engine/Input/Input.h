@@ -56,7 +56,8 @@ public:
     // Wheel movement of this frame in notches: y > 0 away from the user (zoom in), x > 0 right.
     static Vector2 MouseScrollDelta();
     // Trackpad pinch of this frame: the relative change of the fingers' distance (0.1: 10 %
-    // apart, zoom in; below 0: together). Fingers on the screen report touches instead.
+    // apart, zoom in; below 0: together). A touch screen's pinch shows here too, besides its
+    // touches: read it only while no touch is down.
     static float MagnifyDelta();
     // Pressed in this frame (each press is one frame, however long the key is held).
     static bool GetKeyDown(KeyCode key);

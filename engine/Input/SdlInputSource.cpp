@@ -55,11 +55,6 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
             return true;
         }
         case SDL_MULTIGESTURE:
-            // A touch screen's fingers come as finger events; a pinch on a trackpad (whose
-            // device SDL may not even list) zooms through the magnify delta.
-            if (SDL_GetTouchDeviceType(event.mgesture.touchId) == SDL_TOUCH_DEVICE_DIRECT) {
-                return true;
-            }
             input_.Magnify(event.mgesture.dDist);
             return true;
         case SDL_KEYDOWN:

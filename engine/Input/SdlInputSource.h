@@ -23,8 +23,8 @@ class Input;
 // finger through its own, whatever SDL_HINT_TOUCH_MOUSE_EVENTS and
 // SDL_HINT_MOUSE_TOUCH_EVENTS say. Only the left mouse button is passed on.
 // Escape and the phone's back key (AC_BACK) are passed on, once per press (no key repeat).
-// A multi-finger gesture passes its distance change as Input::Magnify, unless it comes from a
-// touch screen, whose fingers are already reported one by one.
+// A multi-finger gesture passes its distance change as Input::Magnify; on a touch screen its
+// fingers are reported one by one as well, so readers take it only with no touch down.
 // Fingers are told apart by SDL's finger id alone, so two touch devices used at once may
 // mix up their fingers.
 class SdlInputSource {

@@ -1,7 +1,6 @@
 #include "game/WorldMap/WorldMapCameraController.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace WorldMap {
 
@@ -69,9 +68,6 @@ void WorldMapCameraController::UpdateCameraRect() {
     }
     const float height = 2.0f * camera->Size();
     const float width = height * camera->Aspect();
-    if (!std::isfinite(width) || !std::isfinite(height)) {
-        return;  // no pixels (a minimised window): the last view stands
-    }
     _cameraRect = Engine::Rect::FromCenter({_travelCameraPosition.x, _travelCameraPosition.y},
                                            {width, height});
 }

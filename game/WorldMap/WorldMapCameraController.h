@@ -43,8 +43,7 @@ public:
     // Keeps the view of the last rectangle update inside the world limit (edges exactly on
     // the limit stay), replaces z and places the camera at the travel position.
     void ClampCameraInLimits();
-    // The camera's current view, centred on the travel position; kept as it was while the
-    // camera has no pixels.
+    // The camera's current view, centred on the travel position.
     void UpdateCameraRect();
 
     // Duplicates are kept; removing takes the first equal entry only.

@@ -6,9 +6,9 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Input/Input.h"
-#include "engine/UI/EventSystem.h"
 #include "engine/Tween/TweenStatus.h"
 #include "engine/Tween/Tweens.h"
+#include "engine/UI/EventSystem.h"
 
 namespace WorldMap {
 
@@ -124,9 +124,9 @@ void WorldMapCameraPinchZoom::Update(float deltaTime) {
         const float magnify = Engine::Input::MagnifyDelta();
         if (notches != 0.0f || magnify != 0.0f) {
             const float step = std::clamp(_wheelZoomStep, 0.0f, 0.9f);
-            const float factor =
-                std::pow(1.0f - step, notches) / std::max(1.0f + magnify, 0.1f);
+            const float factor = std::pow(1.0f - step, notches) / std::max(1.0f + magnify, 0.1f);
             ProcessZoomAboutPointer(factor);
+            return;  // the spring-back starts next frame
         }
     }
     if (!_activateDrag) {
@@ -199,8 +199,8 @@ void WorldMapCameraPinchZoom::ProcessSingleTouch() {
     if (touch.phase == Engine::TouchPhase::Began) {
         _movingDirection = Engine::Vector3::Zero;
     } else if (touch.phase == Engine::TouchPhase::Moved) {
-        const Engine::Vector3 glide = (_lastTouchPosition - Engine::Vector3{now.x, now.y, 0.0f}) *
-                                      scale;
+        const Engine::Vector3 glide =
+            (_lastTouchPosition - Engine::Vector3{now.x, now.y, 0.0f}) * scale;
         if (IsFinite(glide)) {
             _movingDirection = glide;
         }

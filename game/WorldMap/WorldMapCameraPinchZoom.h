@@ -27,7 +27,7 @@ namespace WorldMap {
 // back into [_minZoomLimit, _maxZoomLimit]. Whether a touch sequence may move the camera is
 // decided once, on the frame the primary pointer goes down. The mouse wheel and a trackpad pinch
 // zoom about the cursor as sequences of their own. Touches wait while a move runs (IsMoving).
-// A frame with a camera zero pixels high (a minimised window) moves nothing. Main thread only.
+// A frame with a camera without pixels moves nothing. Main thread only.
 class WorldMapCameraPinchZoom : public Core::Singleton::Singleton<WorldMapCameraPinchZoom> {
 public:
     // How long the focus moves take [s], and how far UnFocus zooms out beyond _minZoomLimit

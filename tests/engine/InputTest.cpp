@@ -266,6 +266,61 @@ TEST_F(InputTest, WheelIsReportedForItsFrameOnly) {
     EXPECT_EQ(Input::MouseScrollDelta(), Vector2{});
 }
 
+TEST_F(InputTest, KeysAndTrackpadPinchAreReportedForTheirFrameOnly) {
+    const auto key = [](SDL_Keycode code, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat;
+        return e;
+    };
+    const auto gesture = [](SDL_TouchID touch, float dDist) {
+        SDL_Event e{};
+        e.type = SDL_MULTIGESTURE;
+        e.mgesture.touchId = touch;
+        e.mgesture.dDist = dDist;
+        e.mgesture.numFingers = 2;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        bool escape;
+        bool back;
+        float magnify;
+    };
+    const Case cases[] = {
+        {"Escape", {key(SDLK_ESCAPE)}, true, false, 0.0f},
+        {"the back key", {key(SDLK_AC_BACK)}, false, true, 0.0f},
+        {"a held key repeating", {key(SDLK_ESCAPE, 1)}, false, false, 0.0f},
+        {"another key", {key(SDLK_RETURN)}, false, false, 0.0f},
+        {"a trackpad pinch", {gesture(7, 0.1f), gesture(7, 0.05f)}, false, false, 0.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const SDL_Event& e : c.events) {
+            EXPECT_TRUE(sdl.HandleEvent(e));
+        }
+        Frame();
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), c.escape);
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::Back), c.back);
+        EXPECT_EQ(Input::BackPressed(), c.escape || c.back);
+        EXPECT_NEAR(Input::MagnifyDelta(), c.magnify, 1e-6f);
+        Frame();
+        EXPECT_FALSE(Input::BackPressed());
+        EXPECT_EQ(Input::MagnifyDelta(), 0.0f);
+    }
+
+    // A key pressed while input is reset waits for the frame after.
+    input.KeyDown(KeyCode::Escape);
+    Input::ResetInputAxes();
+    EXPECT_FALSE(Input::BackPressed());
+    Frame();
+    EXPECT_FALSE(Input::BackPressed());
+    Frame();
+    EXPECT_TRUE(Input::BackPressed());
+}
+
 TEST_F(InputTest, PointerOverUiAsksTheHitTestAtThePointer) {
     input.PointerMove({30, 40});
     Frame();
@@ -341,9 +396,12 @@ TEST(InputScriptParse, ErrorsNameTheActionAndField) {
          "action 1: must be an object"},
         {R"({"actions": [{"time": 1, "at": [1, 2]}]})", "action 0, field \"type\": is missing"},
         {R"({"actions": [{"type": "swipe", "time": 1}]})",
-         "action 0, field \"type\": unknown action \"swipe\" (tap, drag, pinch, down, move, up or key)"},
+         "action 0, field \"type\": unknown action \"swipe\" (tap, drag, pinch, down, move, up or "
+         "key)"},
         {R"({"actions": [{"type": "tap", "at": [1, 2]}]})",
          "action 0 (tap), field \"time\": is missing"},
+        {R"({"actions": [{"type": "key", "time": 1, "key": "Enter"}]})",
+         "action 0 (key), field \"key\": must be \"Escape\" or \"Back\""},
         {R"({"actions": [{"type": "tap", "time": -1, "at": [1, 2]}]})",
          "action 0 (tap), field \"time\": must not be negative"},
         {R"({"actions": [{"type": "tap", "time": "soon", "at": [1, 2]}]})",
@@ -388,10 +446,13 @@ TEST(InputScriptParse, ReadsEveryActionType) {
         {"type": "drag", "time": 1, "from": [1, 2], "to": [3, 4], "duration": 0.25},
         {"type": "pinch", "time": 2, "center": [5, 6], "fromDistance": 10, "toDistance": 20,
          "duration": 1, "angle": 90},
-        {"type": "up", "time": 3, "at": [7, 8], "finger": 2}
+        {"type": "up", "time": 3, "at": [7, 8], "finger": 2},
+        {"type": "key", "time": 4, "key": "Back"}
     ]})");
     const auto& a = script.Actions();
-    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[4].type, InputScript::ActionType::Key);
+    EXPECT_EQ(a[4].key, Engine::KeyCode::Back);
     EXPECT_EQ(a[0].type, InputScript::ActionType::Tap);
     EXPECT_EQ(a[0].from.object, "Bell");
     EXPECT_EQ(a[0].duration, 0.0);
@@ -419,12 +480,17 @@ TEST_F(InputTest, ScriptReplaysTapsDragAndPinchFrameByFrame) {
          "toDistance": 50, "duration": 0.125, "angle": 90},
         {"type": "down", "time": 4, "at": [1, 1], "finger": 3},
         {"type": "move", "time": 4.125, "at": [2, 3], "finger": 3},
-        {"type": "up", "time": 4.25, "at": [2, 3], "finger": 3}
+        {"type": "up", "time": 4.25, "at": [2, 3], "finger": 3},
+        {"type": "key", "time": 4.5, "key": "Escape"}
     ]})"));
 
     std::map<int, std::string> seen;
+    std::vector<int> backFrames;
     for (int frame = 1; frame <= 40; ++frame) {
         seen[frame] = Frame(kStep);
+        if (Input::BackPressed()) {
+            backFrames.push_back(frame);
+        }
         if (frame == 5) {
             EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{100, 200}));
         }
@@ -456,6 +522,7 @@ TEST_F(InputTest, ScriptReplaysTapsDragAndPinchFrameByFrame) {
     for (const auto& [frame, text] : expected) {
         EXPECT_EQ(seen[frame], text) << "frame " << frame;
     }
+    EXPECT_EQ(backFrames, std::vector<int>{36});  // the key at 4.5, for its frame only
     EXPECT_TRUE(player.Finished());
 }
 

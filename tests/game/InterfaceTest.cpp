@@ -63,7 +63,8 @@ constexpr const char* kScene = R"({
      "components": [{"type": "Engine::Camera", "fields": {"size": 5, "isMain": true}}]},
     {"id": "events", "name": "EventSystem", "components": [
        {"type": "Engine::EventSystem"},
-       {"type": "Utils::EventBlocker::EventSystemIntreruption"}]},
+       {"type": "Utils::EventBlocker::EventSystemIntreruption"},
+       {"type": "Utils::PopupBackKey"}]},
     {"name": "Canvas", "components": [
        {"type": "Engine::Canvas", "fields": {"referenceResolution": [540, 960]}}],
      "children": [
@@ -217,6 +218,70 @@ TEST_F(InterfaceTest, ReleaseCountsOnlyOutsideAFade) {
         RunFrames(8);
         EXPECT_EQ(release.IsCompleted(), c.released) << c.name << ", later";
     }
+}
+
+TEST_F(InterfaceTest, BackKeyReleasesTheTopmostOpenPanelOnly) {
+    using Engine::KeyCode;
+    auto& late = Get<PopupBase>("Late Popup");  // later on the same canvas: drawn on top
+    auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
+    struct Case {
+        const char* name;
+        bool showPopup;
+        bool showLate;
+        bool closeLate;  // the top one fades out before the key
+        KeyCode key;
+        bool blocked;
+        bool popupReleased;
+        bool lateReleased;
+    };
+    const Case cases[] = {
+        {"Escape, one panel", true, false, false, KeyCode::Escape, false, true, false},
+        {"back key, one panel", true, false, false, KeyCode::Back, false, true, false},
+        {"two panels: the top one", true, true, false, KeyCode::Escape, false, false, true},
+        {"the top one closing", true, true, true, KeyCode::Escape, false, true, false},
+        {"while blocked", true, false, false, KeyCode::Back, true, false, false},
+        {"no panel open", false, false, false, KeyCode::Escape, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup_->ForceClose();
+        late.ForceClose();
+        RunFrames(1);
+        if (c.showPopup) {
+            popup_->Show();
+        }
+        if (c.showLate) {
+            late.Show();
+        }
+        RunFrames(5);  // past the fade-in
+        Engine::Task<void> popupRelease =
+            c.showPopup ? popup_->HandleReleaseAsync() : Engine::Task<void>{};
+        Engine::Task<void> lateRelease =
+            c.showLate ? late.HandleReleaseAsync() : Engine::Task<void>{};
+        if (c.closeLate) {
+            late.Close();
+        }
+        if (c.blocked) {
+            blocker.AddRestriction(popup_);
+        }
+        input_.KeyDown(c.key);
+        RunFrames(2);
+        blocker.RemoveRestriction(popup_);
+        if (c.showPopup) {
+            EXPECT_EQ(popupRelease.IsCompleted(), c.popupReleased);
+        }
+        if (c.showLate && !c.closeLate) {
+            EXPECT_EQ(lateRelease.IsCompleted(), c.lateReleased);
+        }
+    }
+    // A press with no panel open is not kept for a panel that opens later.
+    popup_->ForceClose();
+    RunFrames(1);
+    popup_->Show();
+    RunFrames(5);
+    Engine::Task<void> release = popup_->HandleReleaseAsync();
+    RunFrames(2);
+    EXPECT_FALSE(release.IsCompleted());
 }
 
 TEST_F(InterfaceTest, ForceCloseEndsTheWaitForReleaseAlsoDuringAFade) {
