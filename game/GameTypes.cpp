@@ -33,6 +33,11 @@
 #include "game/Gameplay/Upgrades/RewardableArea.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
+#include "game/Gameplay/Upgrades/UI/UIItemStatInfo.h"
+#include "game/Gameplay/Upgrades/UI/UIUnlockPanel.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradeItem.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "game/Utils/EnergyAlert.h"
@@ -92,6 +97,11 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Utils::PopupBase>();
     Engine::TypeRegistry::Register<Utils::PopupBackKey>();
     Engine::TypeRegistry::Register<Utils::SkeletonButton>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UI::UIUpgradePanel>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UI::UIUpgradeItem>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UI::UIUpgradePanelHeader>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UI::UIItemStatInfo>();
+    Engine::TypeRegistry::Register<Gameplay::Upgrades::UI::UIUnlockPanel>();
     Engine::TypeRegistry::Register<Utils::EventBlocker::EventSystemIntreruption>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraController>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapFollow>();

@@ -15,6 +15,7 @@
 #include "engine/Physics/RaycastHit.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
+#include "engine/Tween/Easing.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Stat.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr float kTapDeadZonePixels = 8.0f;
 constexpr float kTapDeadZoneDp = 8.0f;
 constexpr float kDpPerInch = 160.0f;
+constexpr float kPanelLookDuration = 0.15f;  // [s] the glide to a locked area
 
 ::Core::State::GamePlayState& PlayState() {
     auto* state = ::Core::State::GamePlayState::Instance();
@@ -114,7 +116,70 @@ void Game::HandleTaps() {
     const TapTargets targets = FindTapTargets(pointer);
     if (targets.tips) {
         CollectTips(*targets.tips);
+    } else if (targets.area) {
+        OpenPanel(*targets.area);
     }
+}
+
+void Game::OpenPanel(Upgrades::UpgradableArea& area) {
+    if (auto* sounds = Utils::SFXGamePlayer::Instance()) {
+        sounds->PlayRoomClick();
+    }
+    if (_cameraPinchController) {
+        _cameraPinchController->Focus();
+    }
+    if (area.Locked()) {
+        HandleUnlockPanel(&area);
+    } else {
+        HandleUpgradePanel(&area);
+    }
+    HideUpgradeArrows();
+}
+
+Engine::Task<void> Game::HandleUnlockPanel(Upgrades::UpgradableArea* upgradableArea) {
+    _castEnabled = false;
+    const Engine::Ref<Upgrades::UpgradableArea> area = upgradableArea;
+    if (_cameraPinchController) {
+        _cameraPinchController->LookAtPositionSmooth(area->GetTransform().Position(),
+                                                     kPanelLookDuration, Engine::Ease::InFlash);
+    }
+    if (!_unlockPanel) {
+        Engine::Log::Error("Game: _unlockPanel is not set");
+        _castEnabled = true;
+        co_return;
+    }
+    co_await _unlockPanel->ShowAsync(area.Get());
+    if (area && !area->Locked()) {
+        // The upgrade handling takes over: it turns taps back on and saves at its end.
+        HandleUpgradePanel(area.Get());
+        HideUpgradeArrows();
+        co_return;
+    }
+    if (_cameraPinchController) {
+        _cameraPinchController->UnFocus();
+    }
+    co_await _unlockPanel->HandleClose();
+    CheckForUpgrades(PlayState().UserState());
+    _castEnabled = true;
+    SaveGame();
+}
+
+Engine::Task<void> Game::HandleUpgradePanel(Upgrades::UpgradableArea* upgradableArea) {
+    _castEnabled = false;
+    const Engine::Ref<Upgrades::UpgradableArea> area = upgradableArea;
+    if (!_upgradePanel) {
+        Engine::Log::Error("Game: _upgradePanel is not set");
+        _castEnabled = true;
+        co_return;
+    }
+    co_await _upgradePanel->ShowAsync(_hotel.Get(), area.Get());
+    if (_cameraPinchController) {
+        _cameraPinchController->UnFocus();
+    }
+    co_await _upgradePanel->HandleClose();
+    CheckForUpgrades(PlayState().UserState());
+    _castEnabled = true;
+    SaveGame();
 }
 
 Game::TapTargets Game::FindTapTargets(Engine::Vector3 screenPoint) {
@@ -222,7 +287,7 @@ void Game::UpdateEnergyLabel() {
 }
 
 bool Game::PanelShown() const {
-    const auto shown = [](const Engine::Ref<Engine::Component>& panel) {
+    const auto shown = [](const auto& panel) {
         return panel && panel->GetGameObject().ActiveInHierarchy();
     };
     return shown(_upgradePanel) || shown(_unlockPanel);

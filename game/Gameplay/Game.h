@@ -9,11 +9,14 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Object/Object.h"
 #include "engine/Render/RichTextLabel.h"
+#include "engine/Tasks/Task.h"
 #include "game/Core/Singleton/Singleton.h"
 #include "game/Core/State/UserState.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
+#include "game/Gameplay/Upgrades/UI/UIUnlockPanel.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "game/WorldMap/WorldMapCameraPinchZoom.h"
@@ -29,7 +32,11 @@ namespace Gameplay {
 // down (checked while held and at the release) cancels it; a release that is still selecting
 // casts a ray from the main camera through the release point. Of the hits (farthest first),
 // the last whose object carries RoomTips and the last whose object carries an UpgradableArea are
-// the candidates; tips win over areas.
+// the candidates; tips win over areas. A tap on an area plays the click sound, zooms the
+// camera in and hands the area to its panel: the unlock panel while it is locked, else the
+// upgrade panel. Map taps stay off for the whole handling of a panel, which ends with the
+// camera zoomed out, the arrows refreshed and a save; an unlock goes on straight to the
+// upgrade panel of the same area, without zooming out in between.
 class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.
@@ -68,6 +75,13 @@ public:
     static int64_t EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item);
     // Hides the energy room's arrow, then every area's.
     void HideUpgradeArrows();
+    // The handlings of a tapped area's panel; each returns at its first wait.
+    Engine::Task<void> HandleUnlockPanel(Upgrades::UpgradableArea* upgradableArea);
+    Engine::Task<void> HandleUpgradePanel(Upgrades::UpgradableArea* upgradableArea);
+    Upgrades::UI::UIUpgradePanel* UpgradePanel() const { return _upgradePanel.Get(); }
+    Upgrades::UI::UIUnlockPanel* UnlockPanel() const { return _unlockPanel.Get(); }
+    // Map taps are handled; false while a panel is handled.
+    bool CastEnabled() const { return _castEnabled; }
     // The experience point of a completed stage (raises UserStateChanged).
     void AddExp();
     // Copies the current hotel's area records into the player record and asks for a save.
@@ -102,6 +116,7 @@ private:
     static TapTargets FindTapTargets(Engine::Vector3 screenPoint);
     // Claims the room's tips, pays them, plays the reward effect and the coins sound, saves.
     void CollectTips(Upgrades::Rooms::RoomTips& tips);
+    void OpenPanel(Upgrades::UpgradableArea& area);
     bool PanelShown() const;
     void OnApplicationQuitting();
     void OnApplicationPaused(bool paused);
@@ -109,9 +124,8 @@ private:
     Engine::Ref<Gameplay::Hotel> _hotel;
     std::vector<Engine::Ref<Gameplay::Hotel>> _levels;
     Engine::Ref<WorldMap::WorldMapCameraPinchZoom> _cameraPinchController;
-    // The two panels; only whether their objects are active is read here.
-    Engine::Ref<Engine::Component> _upgradePanel;
-    Engine::Ref<Engine::Component> _unlockPanel;
+    Engine::Ref<Upgrades::UI::UIUpgradePanel> _upgradePanel;
+    Engine::Ref<Upgrades::UI::UIUnlockPanel> _unlockPanel;
     Engine::Ref<Engine::RichTextLabel> _energylabel;
     Engine::Ref<UI::UIExp> _uiExp;
     Engine::Vector3 _beginMousePosition;  // [screen pixels] where the pointer was last pressed

@@ -1,0 +1,248 @@
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "engine/Input/Input.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Services/Log.h"
+#include "engine/Tasks/Waits.h"
+#include "engine/Tween/Easing.h"
+#include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/Game.h"
+#include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/UpgradePoolAnimation.h"
+#include "game/Gameplay/Upgrades/EnergyRoom.h"
+#include "game/Gameplay/Upgrades/RewardableArea.h"
+#include "game/Gameplay/Upgrades/Stat.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "game/Utils/SFXGamePlayer.h"
+
+namespace Gameplay::Upgrades::UI {
+namespace {
+
+constexpr float kLookDuration = 0.15f;  // [s] the camera's glide to the selected item
+constexpr int kUnblockDelayMs = 100;    // input stays blocked this long after a purchase
+
+void Restrict(Engine::Component* source, bool on) {
+    if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
+        if (on) {
+            blocker->AddRestriction(source);
+        } else {
+            blocker->RemoveRestriction(source);
+        }
+    }
+}
+
+Utils::SFXGamePlayer* Sounds() {
+    return Utils::SFXGamePlayer::Instance();
+}
+
+}  // namespace
+
+void UIUpgradePanel::Start() {
+    for (const auto& entry : _items) {
+        if (entry) {
+            entry->Selected.Add(this, &UIUpgradePanel::SelectItem);
+        }
+    }
+    if (_header) {
+        _header->UpgradeRequested.Add(this, &UIUpgradePanel::StartUpgrade);
+    }
+}
+
+Engine::Task<void> UIUpgradePanel::ShowAsync(Gameplay::Hotel* hotel,
+                                             UpgradableArea* upgradableArea) {
+    _hotel = hotel;
+    _selectedArea = upgradableArea;
+    UpdateData();
+    if (!_items.empty()) {
+        SelectItem(_items.front().Get());
+    }
+    co_await PopupBase::ShowAsync();
+    co_await HandleReleaseAsync();
+    if (auto* sounds = Sounds()) {
+        sounds->PlayCloseRoom();
+    }
+    if (_selectedArea) {
+        for (const auto& item : _selectedArea->UpgradableItems()) {
+            item->HideArrow();
+        }
+    }
+    // The release's own tap must not reach the map once the panel is gone.
+    Engine::Input::ResetInputAxes();
+    Close();
+}
+
+bool UIUpgradePanel::IsEnergyRoom() const {
+    return _hotel && _selectedArea &&
+           static_cast<const UpgradableArea*>(_hotel->EnergyRoom()) == _selectedArea.Get();
+}
+
+float UIUpgradePanel::NeedleAngle(int32_t freeEnergy, int32_t generatedEnergy) {
+    const float share = static_cast<float>(freeEnergy) / static_cast<float>(generatedEnergy);
+    // 0 of 0 is not a number: nothing is free then.
+    if (!(share >= 0.0f)) {
+        return -90.0f;
+    }
+    return std::min(share, 1.0f) * 180.0f - 90.0f;
+}
+
+void UIUpgradePanel::UpdateData() {
+    UpgradableArea* area = _selectedArea.Get();
+    if (!area) {
+        return;
+    }
+    if (_areaLabel) {
+        _areaLabel->SetText(area->AreaName());
+    }
+    const auto show = [](const Engine::Ref<Engine::GameObject>& object, bool shown) {
+        if (object) {
+            object->SetActive(shown);
+        }
+    };
+    if (IsEnergyRoom()) {
+        const EnergyRoom& room = *_hotel->EnergyRoom();
+        if (_energySpendArrow) {
+            const float angle = NeedleAngle(room.GetFreeEnergy(), room.GetGeneratedEnergy());
+            _energySpendArrow->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+        }
+        show(_areaReward, false);
+        show(_energySpend, true);
+    } else if (auto* rewardable = dynamic_cast<RewardableArea*>(area)) {
+        show(_areaReward, true);
+        if (_areaRewardLabel) {
+            _areaRewardLabel->SetText(std::to_string(rewardable->CalculateReward()));
+        }
+        show(_energySpend, false);
+    } else {
+        show(_areaReward, false);
+        show(_energySpend, false);
+    }
+    const auto& items = area->UpgradableItems();
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        UIUpgradeItem* entry = _items[i].Get();
+        if (!entry) {
+            continue;
+        }
+        if (i < items.size()) {
+            entry->UpdateData(*items[i]);
+            entry->GetGameObject().SetActive(true);
+        } else {
+            entry->GetGameObject().SetActive(false);
+        }
+    }
+}
+
+void UIUpgradePanel::SelectItem(UIUpgradeItem* selectedItem) {
+    if (!selectedItem || !selectedItem->Item()) {
+        return;
+    }
+    _selectedItem = selectedItem;
+    UpgradableItem& item = *selectedItem->Item();
+    if (_header) {
+        Game* game = Game::Instance();
+        _header->UpdateData(game ? game->Hotel() : _hotel.Get(), item);
+    }
+    if (Game* game = Game::Instance()) {
+        if (auto* camera = game->CameraPinchController()) {
+            camera->LookAtPositionSmooth(item.LookPivot(), kLookDuration, Engine::Ease::InFlash);
+        }
+    }
+    const std::size_t count =
+        std::min(_items.size(), _selectedArea ? _selectedArea->UpgradableItems().size() : 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        UIUpgradeItem* entry = _items[i].Get();
+        if (!entry || !entry->Item()) {
+            continue;
+        }
+        if (entry == selectedItem) {
+            entry->Select();
+            entry->Item()->ShowArrow();
+        } else {
+            entry->Unselect();
+            entry->Item()->HideArrow();
+        }
+    }
+}
+
+bool UIUpgradePanel::HasFreeEnergyForUpgrade(const UpgradableItem& item, int32_t freeEnergy) const {
+    if (IsEnergyRoom()) {
+        return true;
+    }
+    const int64_t need = Game::EnergyNeedForUpgrade(item);
+    if (freeEnergy >= need) {
+        return true;
+    }
+    Engine::Log::Info("no enough energy: " + std::to_string(freeEnergy) +
+                      " requiered: " + std::to_string(freeEnergy + need));
+    return false;
+}
+
+void UIUpgradePanel::StartUpgrade() {
+    UpgradeClick();
+}
+
+Engine::Task<void> UIUpgradePanel::UpgradeClick() {
+    Restrict(this, true);
+    UpgradableItem* item = _selectedItem ? _selectedItem->Item() : nullptr;
+    auto* state = ::Core::State::GamePlayState::Instance();
+    if (!item || !_hotel || !_hotel->EnergyRoom() || !state) {
+        Restrict(this, false);
+        co_return;
+    }
+    const int32_t free = _hotel->EnergyRoom()->GetFreeEnergy();
+    if (!HasFreeEnergyForUpgrade(*item, free)) {
+        // TODO(audio): EnergyAlert::Instance()->Show() once EnergyAlert is on main.
+        Restrict(this, false);
+        co_return;
+    }
+    const int32_t price = item->GetPriceForNextLevel();
+    if (!state->RemoveMoney(price)) {
+        Restrict(this, false);
+        co_return;
+    }
+    item->UpdateData(item->Level() + 1);
+    Game* game = Game::Instance();
+    if (game) {
+        game->UpdateEnergyLabel();
+    }
+    UpdateData();
+    SelectItem(_selectedItem.Get());
+    auto* effects = Gameplay::UpgradePoolAnimation::Instance();
+    const int32_t step = item->LevelStep() < 1 ? 1 : item->LevelStep();
+    if (item->Level() % step != 0) {
+        if (effects) {
+            effects->PlayUpgradeAnimation();
+        }
+    } else {
+        if (effects) {
+            effects->PlayUpgradeStarAnimation();
+        }
+        if (game) {
+            game->AddExp();
+        }
+        if (auto* sounds = Sounds()) {
+            sounds->PLayStar();
+        }
+    }
+    if (auto* sounds = Sounds()) {
+        sounds->PlayUpgrade();
+    }
+    co_await Engine::Delay(kUnblockDelayMs);
+    Restrict(this, false);
+}
+
+void UIUpgradePanel::VisitFields(Engine::FieldVisitor& visitor) {
+    PopupBase::VisitFields(visitor);
+    visitor("_areaLabel", _areaLabel);
+    visitor("_areaReward", _areaReward);
+    visitor("_areaRewardLabel", _areaRewardLabel);
+    visitor("_energySpend", _energySpend);
+    visitor("_energySpendArrow", _energySpendArrow);
+    visitor("_header", _header);
+    visitor("_items", _items);
+}
+
+}  // namespace Gameplay::Upgrades::UI

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Core/AssetRef.h"
+#include "engine/Core/Component.h"
+#include "engine/Core/FieldVisitor.h"
+#include "engine/Events/Event.h"
+#include "engine/Object/Object.h"
+#include "engine/Render/CanvasImage.h"
+#include "engine/Render/RichTextLabel.h"
+#include "game/Gameplay/Upgrades/Stat.h"
+#include "game/Gameplay/Upgrades/UI/UIItemStatInfo.h"
+#include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/SkeletonButton.h"
+
+namespace Gameplay {
+class Hotel;
+}
+
+namespace Gameplay::Upgrades::UI {
+
+// The upgrade panel's details of the selected item: name, description, icon, level, progress
+// inside the current stage, one row per stat and the upgrade button captioned with the price.
+class UIUpgradePanelHeader : public Engine::Component {
+public:
+    // Raised when the upgrade button is clicked.
+    Engine::Event<> UpgradeRequested;
+
+    Utils::SkeletonButton* UpgradeButton() const { return _upgradeButton.Get(); }
+    UpgradableItem* Item() const { return _item.Get(); }
+
+    // The display depends on the item only. Rows beyond the item's stats are hidden; a row
+    // shows 0 now at level 0.
+    void UpdateData(Gameplay::Hotel* hotel, UpgradableItem& item);
+    // Active exactly when the money covers the price of the next level, captioned with it. Only
+    // UpdateData calls it: money arriving while the panel is open does not wake the button.
+    void UpdateUpgradeButton();
+    void OnUpgradeClicked();
+    const Engine::AssetRef& GetIconForStat(const Stat* stat) const;
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+protected:
+    // Listens to the upgrade button's clicks.
+    void Awake() override;
+
+private:
+    Engine::Ref<Engine::RichTextLabel> _descriptionLabel;
+    Engine::Ref<Utils::SkeletonButton> _upgradeButton;
+    Engine::Ref<Engine::CanvasImage> _icon;
+    Engine::Ref<Engine::RichTextLabel> _nameLabel;
+    Engine::Ref<Engine::RichTextLabel> _levelLabel;
+    Engine::Ref<Engine::CanvasImage> _progressBarFilled;
+    std::vector<Engine::Ref<UIItemStatInfo>> _selectedItemsStat;
+    Engine::AssetRef _energyIcon{Engine::AssetKind::Image};
+    Engine::AssetRef _rewardIcon{Engine::AssetKind::Image};
+    Engine::AssetRef _speedIcon{Engine::AssetKind::Image};
+    Engine::Ref<UpgradableItem> _item;
+};
+
+}  // namespace Gameplay::Upgrades::UI
