@@ -1,0 +1,69 @@
+# Plays the game headless with input scripts that press the panels' controls by name, then
+# reads the save each run wrote:
+#   buy:    a fresh game; a tap on Room 2 opens its upgrade panel, the bed is bought (40 of the
+#           60 the game starts with), the panel is closed.
+#   unlock: from a save with 1000 money; a tap on the locked Room 3 opens the unlock panel, the
+#           room is built (150), its upgrade panel follows, its bed is raised (100), closed.
+#   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P PanelPurchases.cmake
+function(play run script seconds)
+  set(folder "${OUT}/${run}")
+  file(REMOVE_RECURSE "${folder}")
+  if(ARGN)
+    file(MAKE_DIRECTORY "${folder}/saves")
+    file(COPY_FILE "${ARGN}" "${folder}/saves/save.json")
+  endif()
+  execute_process(COMMAND "${HOTEL}" --headless --seed 1 --fixed-dt 0.0166667 --seconds ${seconds}
+                          --data-dir "${folder}" --input "${script}"
+                          --screenshot "${OUT}/${run}.png"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${run}: hotel exited with ${result}\n${log}")
+  endif()
+  foreach(sound "room click" "upgrade" "close room")
+    if(NOT log MATCHES "sfx: ${sound}")
+      message(FATAL_ERROR "${run}: no '${sound}' sound\n${log}")
+    endif()
+  endforeach()
+  file(READ "${folder}/saves/save.json" save)
+  set(save "${save}" PARENT_SCOPE)
+endfunction()
+
+# The levels of the named area's items in the save, as a list.
+function(parts area out)
+  string(JSON count LENGTH "${save}" UpgradableDatas)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON id GET "${save}" UpgradableDatas ${i} ID)
+    if(id STREQUAL area)
+      string(JSON type TYPE "${save}" UpgradableDatas ${i} Parts)
+      if(NOT type STREQUAL "ARRAY")
+        set(${out} "locked" PARENT_SCOPE)
+        return()
+      endif()
+      string(JSON first GET "${save}" UpgradableDatas ${i} Parts 0)
+      string(JSON second GET "${save}" UpgradableDatas ${i} Parts 1)
+      set(${out} "${first};${second}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no ${area} in the save")
+endfunction()
+
+play(buy "${FIXTURES}/input/buy-bed.json" 6)
+parts("Room 2" room2)
+string(JSON money GET "${save}" Money)
+message(STATUS "buy: Room 2 at ${room2}, ${money} money")
+if(NOT room2 STREQUAL "1;0")
+  message(FATAL_ERROR "buy: Room 2's items are ${room2}, expected the bed at 1")
+endif()
+
+play(unlock "${FIXTURES}/input/unlock-room.json" 7 "${FIXTURES}/saves/rich.json")
+parts("Room 3" room3)
+string(JSON money GET "${save}" Money)
+message(STATUS "unlock: Room 3 at ${room3}, ${money} money")
+if(NOT room3 STREQUAL "2;0")
+  message(FATAL_ERROR "unlock: Room 3's items are ${room3}, expected built with its bed at 2")
+endif()
+if(money LESS 750 OR money GREATER 800)
+  message(FATAL_ERROR "unlock: ${money} money left, expected 1000 - 150 - 100 plus a few payments")
+endif()
