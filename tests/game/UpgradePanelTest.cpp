@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Render/CanvasImage.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Render/RichTextLabel.h"
+#include "engine/Services/Log.h"
+#include "engine/Services/TextFile.h"
+#include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/Skeleton/TrackEntry.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/SkeletonGraphic.h"
+#include "engine/UI/UiComponents.h"
+#include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/Game.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradeItem.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
+#include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "tests/game/AreaScene.h"
+
+namespace {
+
+using Gameplay::Upgrades::UpgradableItem;
+using Gameplay::Upgrades::UI::UIUpgradePanel;
+
+constexpr double kStep = 1.0 / 60.0;
+
+// A suite whose bed (level 0, LevelStep 5, unlock 10, then 20 more per level) earns 5 a level
+// and needs 2 energy a level, a lamp that earns nothing more past level 1, a generator room of
+// 4 energy, and the upgrade panel with two list entries, the header with two stat rows, the
+// effect pool with one graphic and the input blocker.
+class UpgradePanelTest : public ::testing::Test {
+protected:
+    UpgradePanelTest() {
+        Engine::RegisterRenderComponents();
+        Engine::RegisterSkeletonComponents();
+        Engine::RegisterUiComponents();
+        const auto effect =
+            Engine::TextFile::Read(HOTEL_SOURCE_DIR "/assets/skeletons/upgrade-effect.json");
+        scene_.WriteFile("skeletons/upgrade-effect.json", effect.value_or(""));
+        for (const char* background : {"sel.svg", "bought.svg", "locked.svg"}) {
+            scene_.WriteFile(background, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        }
+    }
+
+    void Load(int bedLevel, int generatorLevel = 1) {
+        const std::string stages =
+            R"("_levels": [{"ref": "Bed-1"}], "_arrowAnimation": {"ref": "Bed-arrow"})";
+        const std::string bed =
+            R"({"id": "Bed", "name": "Bed", "components": [{"type": "Gameplay::Upgrades::RewardUpgradableItem",
+                "fields": {"_itemName": "Bed", "_level": )" +
+            std::to_string(bedLevel) +
+            R"(, "_levelStep": 5, "_unlockPrice": 10, "_upgradePrice": 20, "_upgradeCoefficient": 1,
+                "_rewardStat": {"Value": 5, "Coefficient": 1}, "_energyStat": {"Value": 2, "Coefficient": 1}, )" +
+            stages + R"(}}], "children": [{"id": "Bed-1", "name": "Bed-1"},
+                {"id": "Bed-arrow", "name": "Bed-arrow", "active": false}]})";
+        const std::string generator =
+            ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", generatorLevel,
+                     R"("_arrowAnimation": {"ref": "Generator"}, "_upgradePrice": 5000,
+               "_energyStat": {"Value": 4, "Coefficient": 1})");
+        scene_.Load({
+            R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
+                {"type": "Utils::SFXGamePlayer"}]})",
+            R"({"name": "UI", "components": [{"type": "Engine::EventSystem"},
+                {"type": "Utils::EventBlocker::EventSystemIntreruption"}]})",
+            R"({"name": "Effects", "components": [{"type": "Engine::Canvas"}, {"type": "Gameplay::UpgradePoolAnimation",
+                "fields": {"_upgradeAnimation": "skeletons/upgrade-effect.json#upgrade",
+                "_upgradeStarAnimation": "skeletons/upgrade-effect.json#star", "_graphics": [{"ref": "Effect"}]}}],
+                "children": [{"name": "Effect", "components": [{"type": "Engine::SkeletonGraphic", "id": "Effect",
+                "fields": {"skeletonData": "skeletons/upgrade-effect.json"}}]}]})",
+            AreaJson("Suite", "Gameplay::Upgrades::RewardableArea", false, {"Bed"}, {bed}),
+            AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
+                     {generator}),
+            R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
+                "fields": {"_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
+            R"({"name": "Canvas", "components": [{"type": "Engine::Canvas"}], "children": [
+              {"id": "Panel", "name": "Panel", "components": [{"type": "Engine::CanvasGroup", "id": "Group"},
+                {"type": "Gameplay::Upgrades::UI::UIUpgradePanel", "fields": {"_canvasGroup": {"ref": "Group"},
+                 "_duration": 0.1, "_header": {"ref": "Header"}, "_areaReward": {"ref": "Reward"},
+                 "_areaRewardLabel": {"ref": "RewardLabel"}, "_energySpend": {"ref": "Gauge"},
+                 "_energySpendArrow": {"ref": "Needle"}, "_items": [{"ref": "Entry1"}, {"ref": "Entry2"}]}}],
+               "children": [
+                {"id": "Reward", "name": "Reward", "components": [{"type": "Engine::RichTextLabel", "id": "RewardLabel"}]},
+                {"id": "Gauge", "name": "Gauge", "children": [{"id": "Needle", "name": "Needle"}]},
+                {"id": "Entry1", "name": "Entry1", "components": [{"type": "Engine::CanvasImage", "id": "Entry1Back"},
+                  {"type": "Engine::RichTextLabel", "id": "Entry1Level"},
+                  {"type": "Gameplay::Upgrades::UI::UIUpgradeItem", "fields": {"_background": {"ref": "Entry1Back"},
+                   "_levelLabel": {"ref": "Entry1Level"}, "_selected": "sel.svg", "_unselected": "bought.svg", "_locked": "locked.svg"}}]},
+                {"id": "Entry2", "name": "Entry2", "components": [{"type": "Gameplay::Upgrades::UI::UIUpgradeItem"}]},
+                {"id": "Header", "name": "Header", "components": [{"type": "Gameplay::Upgrades::UI::UIUpgradePanelHeader",
+                  "fields": {"_levelLabel": {"ref": "Level"}, "_progressBarFilled": {"ref": "Bar"},
+                   "_upgradeButton": {"ref": "Button"}, "_selectedItemsStat": [{"ref": "Row1"}, {"ref": "Row2"}, {"ref": "Row3"}]}}],
+                 "children": [
+                  {"name": "Level", "components": [{"type": "Engine::RichTextLabel", "id": "Level"}]},
+                  {"name": "Bar", "components": [{"type": "Engine::CanvasImage", "id": "Bar"}]},
+                  {"name": "Button", "components": [{"type": "Engine::RichTextLabel", "id": "Caption"},
+                    {"type": "Engine::Button", "id": "Clicks"},
+                    {"type": "Utils::SkeletonButton", "id": "Button", "fields": {"_button": {"ref": "Clicks"}, "_label": {"ref": "Caption"}}}]},
+                  {"id": "Row1", "name": "Row1", "components": [{"type": "Engine::RichTextLabel", "id": "Row1Now"},
+                    {"type": "Gameplay::Upgrades::UI::UIItemStatInfo", "fields": {"_current": {"ref": "Row1Now"}, "_next": {"ref": "Row1Next"}}}],
+                   "children": [{"name": "Row1Next", "components": [{"type": "Engine::RichTextLabel", "id": "Row1Next"}]}]},
+                  {"id": "Row2", "name": "Row2", "components": [{"type": "Engine::RichTextLabel", "id": "Row2Now"},
+                    {"type": "Gameplay::Upgrades::UI::UIItemStatInfo", "fields": {"_current": {"ref": "Row2Now"}, "_next": {"ref": "Row2Next"}}}],
+                   "children": [{"name": "Row2Next", "components": [{"type": "Engine::RichTextLabel", "id": "Row2Next"}]}]},
+                  {"id": "Row3", "name": "Row3", "components": [{"type": "Gameplay::Upgrades::UI::UIItemStatInfo"}]}]}]}]})",
+            R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
+                "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Panel"}}}]})",
+        });
+        scene_.Runtime().RunFrame(kStep);
+    }
+
+    // Opens the panel on the suite (or the generator room) and lets it fade in.
+    void Open(const std::string& area = "Suite") {
+        Gameplay::Game& game = *Gameplay::Game::Instance();
+        game.HandleUpgradePanel(&scene_.Get<Gameplay::Upgrades::UpgradableArea>(area));
+        Frames(12);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            scene_.Runtime().RunFrame(kStep);
+        }
+    }
+    UIUpgradePanel& Panel() { return scene_.Get<UIUpgradePanel>("Panel"); }
+    UpgradableItem& Bed() { return scene_.Get<UpgradableItem>("Bed"); }
+    std::string Text(const std::string& name) {
+        return scene_.Get<Engine::RichTextLabel>(name).Text();
+    }
+    // The animation the effect graphic plays, or "" while it is free.
+    std::string Effect() {
+        Engine::GameObject& effect = scene_.Object("Effect");
+        if (!effect.ActiveSelf()) {
+            return "";
+        }
+        auto* state = effect.GetComponent<Engine::SkeletonGraphic>()->GetAnimationState();
+        auto entry = state ? state->GetCurrent(0) : nullptr;
+        return entry ? entry->AnimationName() : "?";
+    }
+    bool Blocked() {
+        return Utils::EventBlocker::EventSystemIntreruption::Instance()->IsRestricted();
+    }
+    Core::State::GamePlayState& State() { return *Core::State::GamePlayState::Instance(); }
+
+    Engine::LogCapture log_;
+    AreaScene scene_;
+};
+
+}  // namespace
+
+TEST_F(UpgradePanelTest, ALevelZeroItemShowsNothingYetAndOffersItsUnlockPrice) {
+    Load(0);
+    State().AddMoney(10);
+    Open();
+    ASSERT_TRUE(Panel().GetGameObject().ActiveSelf());
+    EXPECT_EQ(Text("Level"), "Level 0");
+    EXPECT_EQ(Text("Row1"), "0");  // reward
+    EXPECT_EQ(Text("Row1Next"), "+5");
+    EXPECT_EQ(Text("Row2"), "0");  // energy
+    EXPECT_EQ(Text("Row2Next"), "+2");
+    EXPECT_FALSE(scene_.Object("Row3").ActiveSelf());  // the bed has two stats
+    EXPECT_EQ(Text("Button"), "10");
+    EXPECT_TRUE(scene_.Get<Engine::Button>("Button").Interactable());  // 10 of 10 is enough
+    EXPECT_EQ(Text("Entry1"), "0");
+    // The second entry has no item and is hidden; the first, selected, shows its arrow.
+    EXPECT_FALSE(scene_.Object("Entry2").ActiveSelf());
+    EXPECT_TRUE(scene_.Object("Bed-arrow").ActiveSelf());
+    EXPECT_EQ(scene_.Get<Engine::CanvasImage>("Entry1").Image().path, "sel.svg");
+    // Money arriving later does not change the button until the panel refreshes.
+    ASSERT_TRUE(State().RemoveMoney(1));
+    EXPECT_TRUE(scene_.Get<Engine::Button>("Button").Interactable());
+}
+
+TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTheBar) {
+    Load(0, 10);  // 40 energy: enough for every level here
+    State().AddMoney(10 + 19 + 20 + 40 + 60 + 1);
+    Open();
+    struct Step {
+        int level;
+        int32_t price;  // 10 to unlock, then 20 at a growth of 1 for each level past the first
+        const char* effect;
+        int32_t exp;
+        float bar;
+    };
+    const std::vector<Step> steps = {
+        {1, 10, "upgrade", 0, 0.2f}, {2, 19, "upgrade", 0, 0.4f}, {3, 20, "upgrade", 0, 0.6f},
+        {4, 40, "upgrade", 0, 0.8f}, {5, 60, "star", 1, 0.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.level);
+        const int32_t money = State().UserState().Money;
+        EXPECT_EQ(Text("Button"), std::to_string(step.price));  // the button shows the charge
+        log_.Clear();
+        Panel().UpgradeClick();
+        EXPECT_TRUE(Blocked());
+        EXPECT_EQ(Bed().Level(), step.level);
+        EXPECT_EQ(State().UserState().Money, money - step.price);
+        EXPECT_EQ(State().UserState().Exp, step.exp);
+        EXPECT_EQ(Effect(), step.effect);
+        EXPECT_EQ(Text("Level"), "Level " + std::to_string(step.level));
+        EXPECT_FLOAT_EQ(scene_.Get<Engine::CanvasImage>("Bar").FillAmount(), step.bar);
+        EXPECT_EQ(log_.Contains(Engine::LogLevel::Info, "sfx: star"), step.exp == 1);
+        EXPECT_TRUE(log_.Contains(Engine::LogLevel::Info, "sfx: upgrade"));
+        // The block is lifted 100 ms after the purchase, not before.
+        Frames(5);
+        EXPECT_TRUE(Blocked());
+        Frames(2);
+        EXPECT_FALSE(Blocked());
+        Frames(90);  // the effect ends and frees its graphic
+    }
+    EXPECT_EQ(State().UserState().Money, 1);
+    EXPECT_EQ(Text("Button"), "80");
+    EXPECT_FALSE(scene_.Get<Engine::Button>("Button").Interactable());
+}
+
+TEST_F(UpgradePanelTest, TooLittleEnergyChargesNothingLogsTheNeedAndUnblocksAtOnce) {
+    Load(1, 0);  // the generator makes nothing; the suite's bed already takes 2
+    State().AddMoney(100);
+    Open();
+    const int32_t free = Gameplay::Game::Instance()->Hotel()->EnergyRoom()->GetFreeEnergy();
+    Panel().UpgradeClick();
+    EXPECT_TRUE(log_.Contains(
+        Engine::LogLevel::Info,
+        "no enough energy: " + std::to_string(free) + " requiered: " + std::to_string(free + 2)));
+    EXPECT_EQ(Bed().Level(), 1);
+    EXPECT_EQ(State().UserState().Money, 100);
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(Effect(), "");
+}
+
+TEST_F(UpgradePanelTest, TheEnergyRoomsNeedleShowsTheShareOfFreeEnergy) {
+    struct Case {
+        int32_t free;
+        int32_t generated;
+        float angle;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 0, -90.0f}, {-3, 4, -90.0f}, {0, 4, -90.0f}, {2, 4, 0.0f}, {4, 4, 90.0f}}) {
+        EXPECT_FLOAT_EQ(UIUpgradePanel::NeedleAngle(c.free, c.generated), c.angle)
+            << c.free << " of " << c.generated;
+    }
+    Load(1, 1);  // 4 generated, 2 taken by the bed
+    Open("Generators");
+    EXPECT_TRUE(scene_.Object("Gauge").ActiveSelf());
+    EXPECT_FALSE(scene_.Object("Reward").ActiveSelf());
+    EXPECT_NEAR(scene_.Object("Needle").GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);
+    // The room's own items never wait for free energy.
+    EXPECT_TRUE(Panel().HasFreeEnergyForUpgrade(*Panel().SelectedItem()->Item(), -5));
+}
