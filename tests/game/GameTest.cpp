@@ -14,14 +14,18 @@
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/CanvasRect.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/TextFile.h"
+#include "engine/UI/Button.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "game/Utils/PopupBase.h"
 #include "game/Utils/RewardEffectItem.h"
 #include "game/WorldMap/WorldMapCameraPinchZoom.h"
 #include "tests/TestWorld.h"
@@ -222,6 +226,31 @@ protected:
         Down(at);
         Up(at);
     }
+    // A tap in the middle of a UI control, found by its object's name.
+    void TapControl(const std::string& name) {
+        Engine::GameObject* control = runtime_.FindObject(name);
+        const auto rect = control ? Engine::CanvasRect::ScreenRectOf(*control) : std::nullopt;
+        if (!rect) {
+            throw std::runtime_error("no control " + name + " on the screen");
+        }
+        Tap(rect->Center());
+    }
+    // A tap on the middle of an area's building.
+    void TapArea(const std::string& name) {
+        Tap(OnScreen(Area(name).GetTransform().TransformPoint({0, 0.8f, 0})));
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            world_.Step();
+        }
+    }
+    bool Shown(const Utils::PopupBase* panel) const {
+        return panel->GetGameObject().ActiveInHierarchy();
+    }
+    std::string SavedText() {
+        Core::Save::GameSaver::WaitForPendingWrites();
+        return Engine::TextFile::Read(SavePath()).value_or("");
+    }
     // The objects that a ray through `at` meets, farthest first.
     static std::vector<std::string> HitNames(Engine::Vector2 at) {
         std::vector<std::string> names;
@@ -351,9 +380,12 @@ TEST_F(GameTapTest, ATapOnNothingOrOnAnAreaWithoutTipsChangesNothing) {
     Start();
     const int32_t money = State().UserState().Money;
     Tap({2.0f, 2.0f});
-    Tap(OnScreen(Area("Room 2").GetTransform().TransformPoint({0, 0.8f, 0})));
+    // The lobby floor carries no area.
+    Tap(OnScreen(runtime_.FindObject("Lobby")->GetTransform().Position()));
     EXPECT_EQ(State().UserState().Money, money);
     EXPECT_TRUE(ArrowShown("Room 2"));
+    EXPECT_FALSE(Shown(Game::Instance()->UpgradePanel()));
+    EXPECT_FALSE(Shown(Game::Instance()->UnlockPanel()));
 }
 
 // --- Arrows while a panel is shown ------------------------------------------------------------
@@ -377,9 +409,9 @@ TEST(GamePanels, ArrowsStayAsTheyAreWhileAPanelIsShownAndFollowMoneyOnceItHasClo
         R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
             "fields": {"_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
         R"({"id": "Upgrade Panel", "name": "Upgrade Panel", "active": false,
-            "components": [{"type": "Engine::CanvasGroup"}]})",
+            "components": [{"type": "Gameplay::Upgrades::UI::UIUpgradePanel"}]})",
         R"({"id": "Unlock Panel", "name": "Unlock Panel", "active": false,
-            "components": [{"type": "Engine::CanvasGroup"}]})",
+            "components": [{"type": "Gameplay::Upgrades::UI::UIUnlockPanel"}]})",
         R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
             "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Upgrade Panel"},
             "_unlockPanel": {"ref": "Unlock Panel"}}}]})",
@@ -388,6 +420,10 @@ TEST(GamePanels, ArrowsStayAsTheyAreWhileAPanelIsShownAndFollowMoneyOnceItHasClo
     Engine::GameObject& arrow = scene.Object("Suite-arrow");
     ASSERT_FALSE(arrow.ActiveSelf());
 
+    for (const char* panelName : {"Upgrade Panel", "Unlock Panel"}) {
+        // A panel hides itself when it first wakes.
+        scene.Object(panelName).SetActive(true);
+    }
     for (const char* panelName : {"Upgrade Panel", "Unlock Panel"}) {
         SCOPED_TRACE(panelName);
         Engine::GameObject& panel = scene.Object(panelName);
@@ -439,4 +475,105 @@ TEST_F(GameTest, PlaySavesEveryThirtySecondsWhenTheRecordChanged) {
 
     play(2 * Game::kPeriodicSaveSeconds);  // nothing changed: not even the save time
     EXPECT_EQ(file(), second);
+}
+
+// --- The panels of a tapped area -------------------------------------------------------------
+
+TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSavesAtTheEnd) {
+    Game& game = Start();
+    auto* camera = game.CameraPinchController();
+    State().AddMoney(150 - State().UserState().Money);  // exactly Room 3's price
+    TapArea("Room 3");
+    EXPECT_FALSE(game.CastEnabled());
+    Frames(30);
+    ASSERT_TRUE(Shown(game.UnlockPanel()));
+    EXPECT_EQ(runtime_.FindObject("Unlock Panel")
+                  ->Find("Sheet")
+                  ->Find("Description")
+                  ->GetComponent<Engine::RichTextLabel>()
+                  ->Text(),
+              "You will need   <sprite=0> <color=#16161C>3</color> to build the room");
+    const std::string before = SavedText();
+
+    TapControl("Unlock Button");
+    EXPECT_FALSE(Area("Room 3").Locked());
+    EXPECT_EQ(State().UserState().Money, 0);
+    EXPECT_FALSE(Shown(game.UnlockPanel()));  // gone at once
+    // The upgrade panel takes over; the camera stays zoomed in all along.
+    for (int frame = 0; frame < 30; ++frame) {
+        world_.Step();
+        EXPECT_NEAR(camera->Controller()->OrthographicSize(), camera->MinZoomLimit(), 1e-3f)
+            << "frame " << frame;
+    }
+    ASSERT_TRUE(Shown(game.UpgradePanel()));
+    EXPECT_EQ(game.UpgradePanel()->SelectedArea(), &Area("Room 3"));
+    EXPECT_FALSE(game.CastEnabled());
+    EXPECT_EQ(SavedText(), before);  // nothing saved yet
+
+    TapControl("Upgrade Close");
+    Frames(30);
+    EXPECT_FALSE(Shown(game.UpgradePanel()));
+    EXPECT_TRUE(game.CastEnabled());
+    EXPECT_GT(camera->Controller()->OrthographicSize(), camera->MinZoomLimit() + 1.0f);
+    EXPECT_NE(SavedText().find("\"ID\": \"Room 3\",\n      \"Parts\": [\n        1,"),
+              std::string::npos)
+        << SavedText();
+}
+
+TEST_F(GameTapTest, TheUnlockButtonFollowsMoneyWhileThePanelIsOpen) {
+    Game& game = Start();
+    TapArea("Room 3");
+    Frames(30);
+    ASSERT_TRUE(Shown(game.UnlockPanel()));
+    const auto* button = runtime_.FindObject("Unlock Button")->GetComponent<Engine::Button>();
+    EXPECT_FALSE(button->Interactable());  // 60 of 150
+    State().AddMoney(89);
+    EXPECT_FALSE(button->Interactable());
+    State().AddMoney(1);  // a guest pays: 150
+    EXPECT_TRUE(button->Interactable());
+    // Closed without building: the room stays locked, the camera zooms out, taps come back.
+    TapControl("Unlock Close");
+    Frames(30);
+    EXPECT_FALSE(Shown(game.UnlockPanel()));
+    EXPECT_TRUE(Area("Room 3").Locked());
+    EXPECT_TRUE(game.CastEnabled());
+    State().RemoveMoney(150);
+    EXPECT_TRUE(button->Interactable());  // no longer listening
+}
+
+TEST_F(GameTapTest, MapTapsAreIgnoredWhileAPanelIsOpenOrClosing) {
+    Game& game = Start();
+    Gameplay::Upgrades::Rooms::Room& room = Room("Room 1");
+    room.AddTips(7);
+    const Engine::Vector2 tips = OnScreen(TipsMarker("Room 1").GetTransform().Position());
+    const int32_t money = State().UserState().Money;
+    TapArea("Room 2");
+    Frames(30);
+    ASSERT_TRUE(Shown(game.UpgradePanel()));
+    Tap(tips);  // open
+    TapArea("Room 4");
+    EXPECT_EQ(State().UserState().Money, money);
+    EXPECT_FALSE(Shown(game.UnlockPanel()));
+    TapControl("Upgrade Close");
+    Tap(tips);  // fading out
+    EXPECT_EQ(State().UserState().Money, money);
+    Frames(30);
+    ASSERT_FALSE(Shown(game.UpgradePanel()));
+    Tap(OnScreen(TipsMarker("Room 1").GetTransform().Position()));
+    EXPECT_EQ(State().UserState().Money, money + 7);
+}
+
+TEST_F(GameTapTest, APurchaseWithThePanelStillOpenIsInTheSaveAfterAQuit) {
+    Game& game = Start();
+    TapArea("Room 2");
+    Frames(30);
+    ASSERT_TRUE(Shown(game.UpgradePanel()));
+    TapControl("Upgrade Button");  // the bed: 40 of 60
+    Frames(10);
+    EXPECT_EQ(Area("Room 2").UpgradableItems()[0]->Level(), 1);
+    runtime_.ApplicationQuitting.Invoke();
+    const std::string saved = SavedText();
+    EXPECT_NE(saved.find("\"ID\": \"Room 2\",\n      \"Parts\": [\n        1,"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("\"Money\": 20"), std::string::npos) << saved;
 }
