@@ -23,7 +23,8 @@ class GameObject;
 //                          places and about which the object's local scale applies
 //   anchoredPosition       the pivot's offset from its point in the anchor box
 // The object's Transform scale (x, y) scales the element and everything below it about the
-// pivot; its position and rotation are not used.
+// pivot; its position is not used. Its own local rotation about z (degrees, counter-clockwise)
+// turns a textured CanvasImage about the pivot when drawn, nothing below it, and nothing else.
 class CanvasRect : public Component {
 public:
     Vector2 AnchorMin() const { return anchorMin_; }

@@ -313,8 +313,32 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
         return;
     }
     const float screenHeight = static_cast<float>(display.Height());
-    AddScreenQuad(batcher, texture, area.x, screenHeight - area.YMax(), area.x + area.width * fill,
-                  screenHeight - area.y, 0.0f, fill, ToSdl(image.GetColor(), alpha));
+    const float angle = image.GetGameObject().GetTransform().LocalEulerAngles().z;
+    const CanvasRect* own = image.GetGameObject().GetComponent<CanvasRect>();
+    if (texture && own && std::fabs(std::remainder(angle, 360.0f)) > 1e-3f) {
+        // Turned counter-clockwise about the rectangle's pivot (a gauge's needle).
+        const float radians = angle * 3.14159265f / 180.0f;
+        const float c = std::cos(radians);
+        const float sn = std::sin(radians);
+        const Vector2 pivot{rect.x + own->Pivot().x * rect.width,
+                            rect.y + own->Pivot().y * rect.height};
+        const float right = area.x + area.width * fill;
+        const Vector2 points[4] = {
+            {area.x, area.YMax()}, {right, area.YMax()}, {right, area.y}, {area.x, area.y}};
+        const SDL_FPoint uv[4] = {{0, 0}, {fill, 0}, {fill, 1}, {0, 1}};
+        const SDL_Color color = ToSdl(image.GetColor(), alpha);
+        SDL_Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 d{points[i].x - pivot.x, points[i].y - pivot.y};
+            const Vector2 turned{pivot.x + d.x * c - d.y * sn, pivot.y + d.x * sn + d.y * c};
+            corners[i] = {{turned.x, screenHeight - turned.y}, color, uv[i]};
+        }
+        batcher.Add(texture, corners);
+    } else {
+        AddScreenQuad(batcher, texture, area.x, screenHeight - area.YMax(),
+                      area.x + area.width * fill, screenHeight - area.y, 0.0f, fill,
+                      ToSdl(image.GetColor(), alpha));
+    }
     ++stats.canvasGraphics;
 }
 

@@ -581,6 +581,27 @@ TEST_F(RenderTest, ObjectScaleGrowsAnElementAndItsChildrenAboutThePivot) {
     EXPECT_EQ(child.GetComponent<CanvasRect>()->ScreenRect(), (Rect{650, 425, 50, 75}));
 }
 
+TEST_F(RenderTest, AnImageTurnsAboutItsPivotByItsOwnRotationAlone) {
+    Open(1080, 1920);  // one screen pixel per reference pixel
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    // A needle 200 long and 20 wide, pointing right from its pivot at the screen's centre.
+    GameObject& needle = AddCanvasRect("needle", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0.0f, 0.5f}, {}, {200, 20});
+    CanvasImage& image = needle.AddComponent<CanvasImage>();
+    image.SetImage("images/square.png");
+    image.SetColor(kRedColor);
+    GameObject& child = AddCanvasRect("child", needle, {1, 1}, {1, 1}, {1, 1}, {}, {10, 10});
+    child.AddComponent<CanvasImage>().SetColor(kGreenColor);
+    needle.GetTransform().SetLocalEulerAngles({0, 0, 90});  // counter-clockwise: points up
+    Frame();
+    EXPECT_EQ(PixelAt(540, 960 + 150), kRed);
+    EXPECT_EQ(PixelAt(540 + 150, 960), kBlack);
+    // The rectangle itself, and what is below it, stay where they were.
+    EXPECT_EQ(needle.GetComponent<CanvasRect>()->ScreenRect(), (Rect{540, 950, 200, 20}));
+    EXPECT_EQ(PixelAt(735, 965), kGreen);
+}
+
 TEST_F(RenderTest, CanvasSkeletonDrawsInReferencePixelsAboutItsPivot) {
     Open(540, 960);  // the default canvas: half a screen pixel per reference pixel
     GameObject& canvasObject = runtime.CreateObject("canvas");
