@@ -169,7 +169,7 @@ TEST_F(UpgradePanelTest, ALevelZeroItemShowsNothingYetAndOffersItsUnlockPrice) {
     EXPECT_FALSE(scene_.Object("Entry2").ActiveSelf());
     EXPECT_TRUE(scene_.Object("Bed-arrow").ActiveSelf());
     EXPECT_EQ(scene_.Get<Engine::CanvasImage>("Entry1").Image().path, "sel.svg");
-    // Money arriving later does not change the button until the panel refreshes.
+    // A change of money while the panel is open leaves the button until the panel refreshes.
     ASSERT_TRUE(State().RemoveMoney(1));
     EXPECT_TRUE(scene_.Get<Engine::Button>("Button").Interactable());
 }
