@@ -5,15 +5,11 @@
 #include <vector>
 
 #include "engine/Render/CanvasImage.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Services/Log.h"
-#include "engine/Services/TextFile.h"
-#include "engine/Skeleton/SkeletonComponents.h"
 #include "engine/Skeleton/TrackEntry.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/SkeletonGraphic.h"
-#include "engine/UI/UiComponents.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradeItem.h"
@@ -21,6 +17,7 @@
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "tests/TestWorld.h"
 #include "tests/game/AreaScene.h"
 
 namespace {
@@ -37,14 +34,8 @@ constexpr double kStep = 1.0 / 60.0;
 class UpgradePanelTest : public ::testing::Test {
 protected:
     UpgradePanelTest() {
-        Engine::RegisterRenderComponents();
-        Engine::RegisterSkeletonComponents();
-        Engine::RegisterUiComponents();
-        const auto effect =
-            Engine::TextFile::Read(HOTEL_SOURCE_DIR "/assets/skeletons/upgrade-effect.json");
-        scene_.WriteFile("skeletons/upgrade-effect.json", effect.value_or(""));
         for (const char* background : {"sel.svg", "bought.svg", "locked.svg"}) {
-            scene_.WriteFile(background, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+            world_.WriteFile(background, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         }
     }
 
@@ -63,22 +54,24 @@ protected:
             ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", generatorLevel,
                      R"("_arrowAnimation": {"ref": "Generator"}, "_upgradePrice": 5000,
                "_energyStat": {"Value": 4, "Coefficient": 1})");
-        scene_.Load({
-            R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
+        std::string text = R"({"name": "Suite", "objects": [)";
+        for (
+            const std::string& object : std::vector<std::string>{
+                R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
                 {"type": "Utils::SFXGamePlayer"}]})",
-            R"({"name": "UI", "components": [{"type": "Engine::EventSystem"},
+                R"({"name": "UI", "components": [{"type": "Engine::EventSystem"},
                 {"type": "Utils::EventBlocker::EventSystemIntreruption"}]})",
-            R"({"name": "Effects", "components": [{"type": "Engine::Canvas"}, {"type": "Gameplay::UpgradePoolAnimation",
+                R"({"name": "Effects", "components": [{"type": "Engine::Canvas"}, {"type": "Gameplay::UpgradePoolAnimation",
                 "fields": {"_upgradeAnimation": "skeletons/upgrade-effect.json#upgrade",
                 "_upgradeStarAnimation": "skeletons/upgrade-effect.json#star", "_graphics": [{"ref": "Effect"}]}}],
                 "children": [{"name": "Effect", "components": [{"type": "Engine::SkeletonGraphic", "id": "Effect",
                 "fields": {"skeletonData": "skeletons/upgrade-effect.json"}}]}]})",
-            AreaJson("Suite", "Gameplay::Upgrades::RewardableArea", false, {"Bed"}, {bed}),
-            AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
-                     {generator}),
-            R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
+                AreaJson("Suite", "Gameplay::Upgrades::RewardableArea", false, {"Bed"}, {bed}),
+                AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
+                         {generator}),
+                R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
                 "fields": {"_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
-            R"({"name": "Canvas", "components": [{"type": "Engine::Canvas"}], "children": [
+                R"({"name": "Canvas", "components": [{"type": "Engine::Canvas"}], "children": [
               {"id": "Panel", "name": "Panel", "components": [{"type": "Engine::CanvasGroup", "id": "Group"},
                 {"type": "Gameplay::Upgrades::UI::UIUpgradePanel", "fields": {"_canvasGroup": {"ref": "Group"},
                  "_duration": 0.1, "_header": {"ref": "Header"}, "_areaReward": {"ref": "Reward"},
@@ -108,31 +101,34 @@ protected:
                     {"type": "Gameplay::Upgrades::UI::UIItemStatInfo", "fields": {"_current": {"ref": "Row2Now"}, "_next": {"ref": "Row2Next"}}}],
                    "children": [{"name": "Row2Next", "components": [{"type": "Engine::RichTextLabel", "id": "Row2Next"}]}]},
                   {"id": "Row3", "name": "Row3", "components": [{"type": "Gameplay::Upgrades::UI::UIItemStatInfo"}]}]}]}]})",
-            R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
+                R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
                 "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Panel"}}}]})",
-        });
-        scene_.Runtime().RunFrame(kStep);
+            }) {
+            text += (text.back() == '[' ? "\n" : ",\n") + object;
+        }
+        world_.LoadSceneText(text + "]}");
+        world_.Step(2);
     }
 
     // Opens the panel on the suite (or the generator room) and lets it fade in.
     void Open(const std::string& area = "Suite") {
         Gameplay::Game& game = *Gameplay::Game::Instance();
-        game.HandleUpgradePanel(&scene_.Get<Gameplay::Upgrades::UpgradableArea>(area));
+        game.HandleUpgradePanel(&world_.Get<Gameplay::Upgrades::UpgradableArea>(area));
         Frames(12);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
-            scene_.Runtime().RunFrame(kStep);
+            world_.Step();
         }
     }
-    UIUpgradePanel& Panel() { return scene_.Get<UIUpgradePanel>("Panel"); }
-    UpgradableItem& Bed() { return scene_.Get<UpgradableItem>("Bed"); }
+    UIUpgradePanel& Panel() { return world_.Get<UIUpgradePanel>("Panel"); }
+    UpgradableItem& Bed() { return world_.Get<UpgradableItem>("Bed"); }
     std::string Text(const std::string& name) {
-        return scene_.Get<Engine::RichTextLabel>(name).Text();
+        return world_.Get<Engine::RichTextLabel>(name).Text();
     }
     // The animation the effect graphic plays, or "" while it is free.
     std::string Effect() {
-        Engine::GameObject& effect = scene_.Object("Effect");
+        Engine::GameObject& effect = world_.Object("Effect");
         if (!effect.ActiveSelf()) {
             return "";
         }
@@ -145,8 +141,10 @@ protected:
     }
     Core::State::GamePlayState& State() { return *Core::State::GamePlayState::Instance(); }
 
-    Engine::LogCapture log_;
-    AreaScene scene_;
+    // The shipped upgrade effect's skeleton plays the purchases' effects.
+    HotelTests::TestWorld world_{
+        HotelTests::TestWorld::Options().Assets({HotelTests::kShippedAssets}).Step(kStep)};
+    Engine::LogCapture& log_ = world_.Log();
 };
 
 }  // namespace
@@ -161,17 +159,17 @@ TEST_F(UpgradePanelTest, ALevelZeroItemShowsNothingYetAndOffersItsUnlockPrice) {
     EXPECT_EQ(Text("Row1Next"), "+5");
     EXPECT_EQ(Text("Row2"), "0");  // energy
     EXPECT_EQ(Text("Row2Next"), "+2");
-    EXPECT_FALSE(scene_.Object("Row3").ActiveSelf());  // the bed has two stats
+    EXPECT_FALSE(world_.Object("Row3").ActiveSelf());  // the bed has two stats
     EXPECT_EQ(Text("Button"), "10");
-    EXPECT_TRUE(scene_.Get<Engine::Button>("Button").Interactable());  // 10 of 10 is enough
+    EXPECT_TRUE(world_.Get<Engine::Button>("Button").Interactable());  // 10 of 10 is enough
     EXPECT_EQ(Text("Entry1"), "0");
     // The second entry has no item and is hidden; the first, selected, shows its arrow.
-    EXPECT_FALSE(scene_.Object("Entry2").ActiveSelf());
-    EXPECT_TRUE(scene_.Object("Bed-arrow").ActiveSelf());
-    EXPECT_EQ(scene_.Get<Engine::CanvasImage>("Entry1").Image().path, "sel.svg");
+    EXPECT_FALSE(world_.Object("Entry2").ActiveSelf());
+    EXPECT_TRUE(world_.Object("Bed-arrow").ActiveSelf());
+    EXPECT_EQ(world_.Get<Engine::CanvasImage>("Entry1").Image().path, "sel.svg");
     // A change of money while the panel is open leaves the button until the panel refreshes.
     ASSERT_TRUE(State().RemoveMoney(1));
-    EXPECT_TRUE(scene_.Get<Engine::Button>("Button").Interactable());
+    EXPECT_TRUE(world_.Get<Engine::Button>("Button").Interactable());
 }
 
 TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTheBar) {
@@ -201,7 +199,7 @@ TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTh
         EXPECT_EQ(State().UserState().Exp, step.exp);
         EXPECT_EQ(Effect(), step.effect);
         EXPECT_EQ(Text("Level"), "Level " + std::to_string(step.level));
-        EXPECT_FLOAT_EQ(scene_.Get<Engine::CanvasImage>("Bar").FillAmount(), step.bar);
+        EXPECT_FLOAT_EQ(world_.Get<Engine::CanvasImage>("Bar").FillAmount(), step.bar);
         EXPECT_EQ(log_.Contains(Engine::LogLevel::Info, "sfx: star"), step.exp == 1);
         EXPECT_TRUE(log_.Contains(Engine::LogLevel::Info, "sfx: upgrade"));
         // The block is lifted 100 ms after the purchase, not before.
@@ -213,7 +211,7 @@ TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTh
     }
     EXPECT_EQ(State().UserState().Money, 1);
     EXPECT_EQ(Text("Button"), "80");
-    EXPECT_FALSE(scene_.Get<Engine::Button>("Button").Interactable());
+    EXPECT_FALSE(world_.Get<Engine::Button>("Button").Interactable());
 }
 
 TEST_F(UpgradePanelTest, TooLittleEnergyChargesNothingLogsTheNeedAndUnblocksAtOnce) {
@@ -244,9 +242,9 @@ TEST_F(UpgradePanelTest, TheEnergyRoomsNeedleShowsTheShareOfFreeEnergy) {
     }
     Load(1, 1);  // 4 generated, 2 taken by the bed
     Open("Generators");
-    EXPECT_TRUE(scene_.Object("Gauge").ActiveSelf());
-    EXPECT_FALSE(scene_.Object("Reward").ActiveSelf());
-    EXPECT_NEAR(scene_.Object("Needle").GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);
+    EXPECT_TRUE(world_.Object("Gauge").ActiveSelf());
+    EXPECT_FALSE(world_.Object("Reward").ActiveSelf());
+    EXPECT_NEAR(world_.Object("Needle").GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);
     // The room's own items never wait for free energy.
     EXPECT_TRUE(Panel().HasFreeEnergyForUpgrade(*Panel().SelectedItem()->Item(), -5));
 }
