@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animation/Animator.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/Render/CanvasImage.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Services/Log.h"
@@ -58,7 +60,12 @@ protected:
         for (
             const std::string& object : std::vector<std::string>{
                 R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
-                {"type": "Utils::SFXGamePlayer"}]})",
+                {"type": "Utils::SFXGamePlayer", "fields": {"_upgrade": {"ref": "Upgrade Sound"},
+                 "_upgradeClip": "sounds/upgrade.wav", "_star": {"ref": "Star Sound"}}}],
+                "children": [
+                 {"id": "Upgrade Sound", "name": "Upgrade Sound", "components": [{"type": "Engine::AudioSource"}]},
+                 {"id": "Star Sound", "name": "Star Sound", "components": [{"type": "Engine::AudioSource",
+                  "fields": {"clip": "sounds/star.wav"}}]}]})",
                 R"({"name": "UI", "components": [{"type": "Engine::EventSystem"},
                 {"type": "Utils::EventBlocker::EventSystemIntreruption"}]})",
                 R"({"name": "Effects", "components": [{"type": "Engine::Canvas"}, {"type": "Gameplay::UpgradePoolAnimation",
@@ -103,6 +110,11 @@ protected:
                   {"id": "Row3", "name": "Row3", "components": [{"type": "Gameplay::Upgrades::UI::UIItemStatInfo"}]}]}]}]})",
                 R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
                 "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Panel"}}}]})",
+                R"({"id": "Alert", "name": "Alert", "components": [{"type": "Engine::Canvas"},
+                {"type": "Engine::Animator", "id": "Alert Animator",
+                 "fields": {"controller": {"asset": "data/EnergyAlertAnimator.json"}}},
+                {"type": "Utils::EnergyAlert", "fields": {"_animator": {"ref": "Alert Animator"}}}],
+                "children": [{"name": "Panel", "active": false, "components": [{"type": "Engine::CanvasGroup"}]}]})",
             }) {
             text += (text.back() == '[' ? "\n" : ",\n") + object;
         }
@@ -135,6 +147,9 @@ protected:
         auto* state = effect.GetComponent<Engine::SkeletonGraphic>()->GetAnimationState();
         auto entry = state ? state->GetCurrent(0) : nullptr;
         return entry ? entry->AnimationName() : "?";
+    }
+    Engine::AudioSource& Sound(const std::string& name) {
+        return world_.Get<Engine::AudioSource>(name);
     }
     bool Blocked() {
         return Utils::EventBlocker::EventSystemIntreruption::Instance()->IsRestricted();
@@ -191,6 +206,8 @@ TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTh
         SCOPED_TRACE(step.level);
         const int32_t money = State().UserState().Money;
         EXPECT_EQ(Text("Button"), std::to_string(step.price));  // the button shows the charge
+        const std::uint64_t stars = Sound("Star Sound").PlayCount();
+        const std::uint64_t upgrades = Sound("Upgrade Sound").OneShotCount();
         log_.Clear();
         Panel().UpgradeClick();
         EXPECT_TRUE(Blocked());
@@ -200,8 +217,8 @@ TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTh
         EXPECT_EQ(Effect(), step.effect);
         EXPECT_EQ(Text("Level"), "Level " + std::to_string(step.level));
         EXPECT_FLOAT_EQ(world_.Get<Engine::CanvasImage>("Bar").FillAmount(), step.bar);
-        EXPECT_EQ(log_.Contains(Engine::LogLevel::Info, "sfx: star"), step.exp == 1);
-        EXPECT_TRUE(log_.Contains(Engine::LogLevel::Info, "sfx: upgrade"));
+        EXPECT_EQ(Sound("Star Sound").PlayCount(), stars + (step.exp == 1 ? 1u : 0u));
+        EXPECT_EQ(Sound("Upgrade Sound").OneShotCount(), upgrades + 1);
         // The block is lifted 100 ms after the purchase, not before.
         Frames(5);
         EXPECT_TRUE(Blocked());
@@ -227,6 +244,8 @@ TEST_F(UpgradePanelTest, TooLittleEnergyChargesNothingLogsTheNeedAndUnblocksAtOn
     EXPECT_EQ(State().UserState().Money, 100);
     EXPECT_FALSE(Blocked());
     EXPECT_EQ(Effect(), "");
+    world_.Step();
+    EXPECT_EQ(world_.Get<Engine::Animator>("Alert").CurrentState(), "Show");  // the alert plays
 }
 
 TEST_F(UpgradePanelTest, TheEnergyRoomsNeedleShowsTheShareOfFreeEnergy) {

@@ -7,6 +7,7 @@
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
+#include "game/Utils/EnergyAlert.h"
 #include "game/Utils/SFXGamePlayer.h"
 
 namespace Gameplay::Upgrades::UI {
@@ -75,7 +76,9 @@ void UIUnlockPanel::Unlock() {
     }
     const int32_t free = game->Hotel()->EnergyRoom()->GetFreeEnergy();
     if (free < area->UnlockEnergy()) {
-        // TODO(audio): EnergyAlert::Instance()->Show() once EnergyAlert is on main.
+        if (auto* alert = Utils::EnergyAlert::Instance()) {
+            alert->Show();
+        }
         return;
     }
     if (!state->RemoveMoney(area->UnlockPrice())) {

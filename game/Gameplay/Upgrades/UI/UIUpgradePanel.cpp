@@ -16,6 +16,7 @@
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/RewardableArea.h"
 #include "game/Gameplay/Upgrades/Stat.h"
+#include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/SFXGamePlayer.h"
 
@@ -194,7 +195,9 @@ Engine::Task<void> UIUpgradePanel::UpgradeClick() {
     }
     const int32_t free = _hotel->EnergyRoom()->GetFreeEnergy();
     if (!HasFreeEnergyForUpgrade(*item, free)) {
-        // TODO(audio): EnergyAlert::Instance()->Show() once EnergyAlert is on main.
+        if (auto* alert = Utils::EnergyAlert::Instance()) {
+            alert->Show();
+        }
         Restrict(this, false);
         co_return;
     }
