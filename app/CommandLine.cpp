@@ -72,6 +72,8 @@ const char* CommandLine::Usage() {
            "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
            "  --startup-times       log each start-up step with its time since launch\n"
            "  --check               load every scene, template and data asset; report every error\n"
+           "  --generate-guid       print a new identifier for a UniqueID data asset "
+           "(tools/generate-guid.sh)\n"
            "  --help                this text\n";
 }
 
@@ -152,6 +154,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             line.startupTimes = true;
         } else if (arg == "--check") {
             line.check = true;
+        } else if (arg == "--generate-guid") {
+            line.generateGuid = true;
         } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input" ||
                    arg == "--state-out") {
             if (!value(text) || text.empty()) {

@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     int scene = 0;
     bool check = false;
+    bool generateGuid = false;  // print a new identifier for a UniqueID asset and stop
     bool sdkFail = false;
     bool startupTimes = false;  // log the start-up's steps with their times
     std::optional<std::string> assetsDir;

@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "game/Core/DataAssets/UniqueID.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -13,6 +14,12 @@ int main(int argc, char** argv) {
     }
     if (line->help) {
         std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (line->generateGuid) {
+        Core::DataAssets::UniqueID id;
+        id.GenerateGUID();
+        std::printf("%s\n", id.ID().c_str());
         return 0;
     }
     Application application(*line);

@@ -4,6 +4,9 @@
 #include "engine/Audio/AudioComponents.h"
 #include "engine/Core/TypeRegistry.h"
 #include "engine/Scene/DataAsset.h"
+#include "game/Core/DataAssets/UniqueID.h"
+#include "game/Core/DublicatedComponentsSolver/DuplicatedComponentsSolver.h"
+#include "game/Core/DublicatedComponentsSolver/Register/DuplicatedComponentRegister.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/Save/GameSaverConfig.h"
 #include "game/Core/Startup.h"
@@ -61,6 +64,9 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Core::State::GamePlayState>();
     Engine::TypeRegistry::Register<Core::Save::GameSaver>();
     Engine::TypeRegistry::Register<Core::Startup>();
+    Engine::TypeRegistry::Register<Core::DublicatedComponentsSolver::DuplicatedComponentsSolver>();
+    Engine::TypeRegistry::Register<
+        Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister>();
     Engine::TypeRegistry::Register<Gameplay::CharactersQueue>();
     Engine::TypeRegistry::Register<Gameplay::Character::GuestCharacter>();
     Engine::TypeRegistry::Register<Gameplay::Character::CharacterAnimation>();
@@ -107,4 +113,5 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<WorldMap::WorldMapFollow>();
     Engine::TypeRegistry::Register<WorldMap::WorldMapCameraPinchZoom>();
     Engine::DataAsset::Register<Core::Save::GameSaverConfig>();
+    Engine::DataAsset::Register<Core::DataAssets::UniqueID>();
 }

@@ -27,6 +27,13 @@ struct EnumNames;
 
 class FieldVisitor;
 
+// A rule that a text field's value must follow (a generated identifier, say). `accepts` tells
+// whether a value is right; `expected` describes right values for messages ("32 digits").
+struct TextRule {
+    bool (*accepts)(std::string_view text);
+    std::string_view expected;
+};
+
 template <class T>
 concept FieldRecord = requires(T record, FieldVisitor& visitor) {
     record.Fields(visitor);
@@ -80,6 +87,11 @@ public:
         }
     }
 
+    // A text field that must follow `rule`; an unset field must follow it too.
+    void operator()(std::string_view name, std::string& value, const TextRule& rule) {
+        VisitChecked(name, value, rule);
+    }
+
     virtual void Visit(std::string_view name, bool& value) = 0;
     virtual void Visit(std::string_view name, int& value) = 0;
     virtual void Visit(std::string_view name, float& value) = 0;
@@ -95,6 +107,11 @@ public:
     // referenced type for messages.
     virtual void VisitRef(std::string_view name, RefBase& ref, bool (*accepts)(const Object*),
                           Type target) = 0;
+
+    // Readers check the rule; every other visitor sees a plain text.
+    virtual void VisitChecked(std::string_view name, std::string& value, const TextRule&) {
+        Visit(name, value);
+    }
 
     // An argument-less event: its scene bindings, visited as a list of records. A loader or a
     // copier overrides this to turn the bindings into listeners once they are set.

@@ -191,6 +191,16 @@ void JsonFieldReader::Visit(std::string_view name, std::string& value) {
     }
 }
 
+void JsonFieldReader::VisitChecked(std::string_view name, std::string& value,
+                                   const TextRule& rule) {
+    const std::size_t before = errors_.size();
+    Visit(name, value);
+    // A mistyped value has been reported already.
+    if (errors_.size() == before && !rule.accepts(value)) {
+        Error(name, "expected " + std::string(rule.expected) + ", got \"" + value + "\"");
+    }
+}
+
 std::optional<std::string> JsonFieldReader::Parse(const Json& json, Vector2& value) {
     float xy[2];
     auto error = ParseFloats(json, xy, 2, "[x, y]");

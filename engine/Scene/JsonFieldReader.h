@@ -18,7 +18,8 @@ namespace Engine {
 // to the error list with the file, object and component of `place` and the field's path, and
 // reading goes on with the next field: a mistyped value, an unknown enum name, a reference to
 // nothing or to the wrong type, a missing asset file, and, after the visit, names that no
-// field declared. The field is left as it was when its value is wrong.
+// field declared. The field is left as it was when its value is wrong. A text that breaks its
+// field's rule (TextRule) is reported too, but kept.
 class JsonFieldReader final : public FieldVisitor {
 public:
     // How references and asset paths are looked up; empty functions mean "none here".
@@ -47,6 +48,7 @@ public:
     void Visit(std::string_view name, int& value) override;
     void Visit(std::string_view name, float& value) override;
     void Visit(std::string_view name, std::string& value) override;
+    void VisitChecked(std::string_view name, std::string& value, const TextRule& rule) override;
     void Visit(std::string_view name, Vector2& value) override;
     void Visit(std::string_view name, Vector3& value) override;
     void Visit(std::string_view name, Color& value) override;
