@@ -710,6 +710,7 @@ TEST(SceneCheck, BrokenFolderReportsEveryBrokenFile) {
         files.insert(error.file);
     }
     std::set<std::string> expected = {"build.json",
+                                      "data/bad_unique_id.json",
                                       "data/broken.json",
                                       "data/unknown_type.json",
                                       "skeletons/broken.json",

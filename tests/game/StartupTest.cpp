@@ -5,6 +5,7 @@
 
 #include "engine/Core/Runtime.h"
 #include "engine/Platform/PublisherSdk.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/Services/Log.h"
 #include "game/Core/State/GamePlayState.h"
@@ -73,6 +74,22 @@ TEST_F(StartupTest, LoadsTheRecordThenTheGameSceneThenFadesTheSplash) {
     RunUntil([&] { return runtime_.GetClock().Time() - fadeStart >= 0.4 - 1e-6; });
     EXPECT_FLOAT_EQ(splash.Alpha(), 0.0f);
     EXPECT_TRUE(splash.GetGameObject().ActiveInHierarchy());  // faded, never hidden
+}
+
+// Both scenes carry a camera marked as the main one; the game scene's outranks the splash's.
+TEST_F(StartupTest, TheGameSceneCameraTakesOverFromTheSplashCamera) {
+    LoadStartup();
+    Engine::Camera* splashCamera =
+        runtime_.FindObject("Splash Camera")->GetComponent<Engine::Camera>();
+    ASSERT_NE(splashCamera, nullptr);
+    EXPECT_EQ(Engine::Camera::Main(), splashCamera);
+    Engine::Scene& startup = *runtime_.ActiveScene();
+    RunUntil([&] { return runtime_.ActiveScene() != &startup; });
+    ASSERT_NE(GameScene(), nullptr);
+    EXPECT_FALSE(splashCamera->Enabled());
+    Engine::Camera* main = Engine::Camera::Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetGameObject().GetScene(), GameScene());
 }
 
 TEST_F(StartupTest, AnSdkFailureStopsTheSequenceWithTheSplashShown) {

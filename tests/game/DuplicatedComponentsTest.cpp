@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/RenderComponents.h"
+#include "engine/Scene/JsonFieldReader.h"
+#include "game/Core/DataAssets/Attribute/GUIDAttribute.h"
+#include "game/Core/DataAssets/UniqueID.h"
+#include "game/Core/DublicatedComponentsSolver/DuplicatedComponentsSolver.h"
+#include "game/Core/DublicatedComponentsSolver/Register/DuplicatedComponentRegister.h"
+#include "tests/game/AreaScene.h"
+
+namespace {
+
+using Core::DataAssets::UniqueID;
+using Core::DataAssets::Attribute::GUIDAttribute;
+using Core::DublicatedComponentsSolver::DuplicatedComponentsSolver;
+using Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister;
+
+const char* kSolver =
+    R"({"name": "Services", "components": [
+          {"type": "Core::DublicatedComponentsSolver::DuplicatedComponentsSolver"}]})";
+
+// An object with a camera and the register that enters it into the cameras' group.
+std::string Candidate(const std::string& name, int priority) {
+    return R"({"name": ")" + name + R"(", "components": [
+                {"type": "Engine::Camera", "id": ")" +
+           name + R"(Camera"},
+                {"type": "Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister",
+                 "fields": {"_registerComponent": {"ref": ")" +
+           name + R"(Camera"}, "_prioprity": )" + std::to_string(priority) + "}}]}";
+}
+
+class DuplicatedComponentsTest : public ::testing::Test {
+protected:
+    DuplicatedComponentsTest() { Engine::RegisterRenderComponents(); }
+
+    // A new runtime and assets folder, for each case of a table.
+    AreaScene& Fresh() {
+        scene_.reset();
+        scene_ = std::make_unique<AreaScene>();
+        return *scene_;
+    }
+    bool On(const std::string& name) { return scene_->Get<Engine::Camera>(name).Enabled(); }
+    std::size_t Listed() {
+        const auto& groups = DuplicatedComponentsSolver::Instance()->Components();
+        auto found = groups.find(Engine::TypeOf<Engine::Camera>());
+        return found == groups.end() ? 0 : found->second.size();
+    }
+
+    std::unique_ptr<AreaScene> scene_ = std::make_unique<AreaScene>();
+};
+
+struct OrderCase {
+    int first;   // registered first
+    int second;  // registered later, from a scene loaded after
+    bool secondWins;
+};
+
+TEST_F(DuplicatedComponentsTest, TheHighestPriorityWinsAndTheLaterOneAmongEquals) {
+    for (const OrderCase& c : {OrderCase{1, 5, true}, OrderCase{5, 1, false}, OrderCase{3, 3, true},
+                               OrderCase{-2, -7, false}}) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        AreaScene& scene = Fresh();
+        scene.Load({kSolver, Candidate("First", c.first)});
+        EXPECT_TRUE(scene.Get<Engine::Camera>("First").Enabled());
+        scene.Load({Candidate("Second", c.second)});
+        EXPECT_EQ(scene.Get<Engine::Camera>("First").Enabled(), !c.secondWins);
+        EXPECT_EQ(scene.Get<Engine::Camera>("Second").Enabled(), c.secondWins);
+        // The consumer sees the winner alone.
+        EXPECT_EQ(Engine::Camera::Main(),
+                  &scene.Get<Engine::Camera>(c.secondWins ? "Second" : "First"));
+    }
+}
+
+TEST_F(DuplicatedComponentsTest, RegisteringAListedCandidateAgainOnlySolvesTheGroupAgain) {
+    scene_->Load({kSolver, Candidate("Low", 1), Candidate("High", 5)});
+    ASSERT_EQ(Listed(), 2u);
+    scene_->Get<Engine::Camera>("Low").SetEnabled(true);
+    DuplicatedComponentsSolver::Instance()->RegisterComponent(
+        scene_->Get<DuplicatedComponentRegister>("High"));
+    EXPECT_EQ(Listed(), 2u);
+    EXPECT_FALSE(On("Low"));
+    EXPECT_TRUE(On("High"));
+}
+
+TEST_F(DuplicatedComponentsTest, WhenTheWinnerLeavesTheNextInPriorityIsSwitchedOn) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "winner destroyed" : "winner's register disabled");
+        AreaScene& scene = Fresh();
+        scene.Load({kSolver, Candidate("Low", 1), Candidate("High", 5), Candidate("Middle", 3)});
+        ASSERT_TRUE(scene.Get<Engine::Camera>("High").Enabled());
+        ASSERT_FALSE(scene.Get<Engine::Camera>("Middle").Enabled());
+        if (destroyed) {
+            Engine::Destroy(scene.Object("High"));
+        } else {
+            scene.Get<DuplicatedComponentRegister>("High").SetEnabled(false);
+            // The solver leaves the leaving candidate's component as it was.
+            EXPECT_TRUE(scene.Get<Engine::Camera>("High").Enabled());
+        }
+        scene.Runtime().RunFrame(1.0 / 60.0);
+        EXPECT_TRUE(scene.Get<Engine::Camera>("Middle").Enabled());
+        EXPECT_FALSE(scene.Get<Engine::Camera>("Low").Enabled());
+        const auto& groups = DuplicatedComponentsSolver::Instance()->Components();
+        EXPECT_EQ(groups.at(Engine::TypeOf<Engine::Camera>()).size(), 2u);
+    }
+}
+
+TEST_F(DuplicatedComponentsTest, TheGroupStaysWhenItsLastCandidateLeaves) {
+    scene_->Load({kSolver, Candidate("Only", 1)});
+    scene_->Get<DuplicatedComponentRegister>("Only").SetEnabled(false);
+    EXPECT_EQ(DuplicatedComponentsSolver::Instance()->Components().count(
+                  Engine::TypeOf<Engine::Camera>()),
+              1u);
+    EXPECT_EQ(Listed(), 0u);
+    EXPECT_TRUE(On("Only"));
+}
+
+TEST_F(DuplicatedComponentsTest, ARegisterEnabledWithoutASolverStaysUnregistered) {
+    scene_->Load({Candidate("Low", 1), Candidate("High", 5)});
+    EXPECT_TRUE(On("Low"));
+    EXPECT_TRUE(On("High"));
+    // A solver arriving later does not gather them.
+    scene_->Load({kSolver});
+    EXPECT_EQ(Listed(), 0u);
+    EXPECT_TRUE(On("Low"));
+    // Until a register is enabled again.
+    scene_->Get<DuplicatedComponentRegister>("Low").SetEnabled(false);
+    scene_->Get<DuplicatedComponentRegister>("Low").SetEnabled(true);
+    EXPECT_EQ(Listed(), 1u);
+}
+
+// --- Identifiers ----------------------------------------------------------------------------
+
+TEST(UniqueIDTest, GeneratedIdentifiersDifferAndAreThirtyTwoLowerCaseHexDigits) {
+    UniqueID first;
+    UniqueID second;
+    first.GenerateGUID();
+    second.GenerateGUID();
+    const std::regex form("[0-9a-f]{32}");
+    EXPECT_TRUE(std::regex_match(first.ID(), form)) << first.ID();
+    EXPECT_TRUE(std::regex_match(second.ID(), form)) << second.ID();
+    EXPECT_NE(first.ID(), second.ID());
+    EXPECT_TRUE(GUIDAttribute::Accepts(first.ID()));
+}
+
+struct FieldCase {
+    const char* fields;
+    const char* error;  // start of the message, or "" for none
+};
+
+TEST(UniqueIDTest, ReadingTheMarkedFieldRefusesAnyOtherText) {
+    const std::vector<FieldCase> cases = {
+        {R"({"_guid": "e8de57f1e12f4a18805a71bff0bcdbcf"})", ""},
+        {R"({"_guid": "E8DE57F1E12F4A18805A71BFF0BCDBCF"})", "expected 32"},
+        {R"({"_guid": "e8de57f1-e12f-4a18-805a-71bff0bcdbcf"})", "expected 32"},
+        {R"({"_guid": "e8de57f1e12f4a18805a71bff0bcdbc"})", "expected 32"},
+        {R"({"_guid": "g8de57f1e12f4a18805a71bff0bcdbcf"})", "expected 32"},
+        {R"({"_guid": ""})", "expected 32"},
+        {R"({})", "expected 32"},                 // an asset must hold one
+        {R"({"_guid": 12})", "expected a text"},  // reported once, as mistyped
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.fields);
+        UniqueID id;
+        std::vector<Engine::AssetError> errors;
+        Engine::JsonFieldReader::Links links;
+        const Engine::Json fields = Engine::Json::parse(c.fields);
+        Engine::JsonFieldReader reader(fields, {}, links, errors);
+        reader.ReadInto(id);
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_EQ(id.ID(), "e8de57f1e12f4a18805a71bff0bcdbcf");
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].field, "_guid");
+        EXPECT_EQ(errors[0].message.rfind(c.error, 0), 0u) << errors[0].message;
+    }
+}
+
+}  // namespace
