@@ -6,7 +6,7 @@
 namespace Core::DublicatedComponentsSolver::Register {
 
 Engine::Type DuplicatedComponentRegister::GetClassType() const {
-    // Unset, the register forms a group of its own kind and switches nothing else.
+    // Unset, it joins a group whose members switch nothing.
     const Engine::Component* component = _registerComponent.Get();
     return component ? Engine::TypeOf(*component) : Engine::TypeOf<Engine::Component>();
 }
