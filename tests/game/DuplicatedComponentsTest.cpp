@@ -22,6 +22,11 @@ using Core::DataAssets::Attribute::GUIDAttribute;
 using Core::DublicatedComponentsSolver::DuplicatedComponentsSolver;
 using Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister;
 
+// The component's own switch (a camera's Enabled() lists the enabled cameras).
+bool IsOn(const Engine::Component& component) {
+    return component.Enabled();
+}
+
 const char* kSolver =
     R"({"name": "Services", "components": [
           {"type": "Core::DublicatedComponentsSolver::DuplicatedComponentsSolver"}]})";
@@ -46,7 +51,7 @@ protected:
         scene_ = std::make_unique<AreaScene>();
         return *scene_;
     }
-    bool On(const std::string& name) { return scene_->Get<Engine::Camera>(name).Enabled(); }
+    bool On(const std::string& name) { return IsOn(scene_->Get<Engine::Camera>(name)); }
     std::size_t Listed() {
         const auto& groups = DuplicatedComponentsSolver::Instance()->Components();
         auto found = groups.find(Engine::TypeOf<Engine::Camera>());
@@ -68,10 +73,10 @@ TEST_F(DuplicatedComponentsTest, TheHighestPriorityWinsAndTheLaterOneAmongEquals
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         AreaScene& scene = Fresh();
         scene.Load({kSolver, Candidate("First", c.first)});
-        EXPECT_TRUE(scene.Get<Engine::Camera>("First").Enabled());
+        EXPECT_TRUE(IsOn(scene.Get<Engine::Camera>("First")));
         scene.Load({Candidate("Second", c.second)});
-        EXPECT_EQ(scene.Get<Engine::Camera>("First").Enabled(), !c.secondWins);
-        EXPECT_EQ(scene.Get<Engine::Camera>("Second").Enabled(), c.secondWins);
+        EXPECT_EQ(IsOn(scene.Get<Engine::Camera>("First")), !c.secondWins);
+        EXPECT_EQ(IsOn(scene.Get<Engine::Camera>("Second")), c.secondWins);
         // The consumer sees the winner alone.
         EXPECT_EQ(Engine::Camera::Main(),
                   &scene.Get<Engine::Camera>(c.secondWins ? "Second" : "First"));
@@ -94,18 +99,18 @@ TEST_F(DuplicatedComponentsTest, WhenTheWinnerLeavesTheNextInPriorityIsSwitchedO
         SCOPED_TRACE(destroyed ? "winner destroyed" : "winner's register disabled");
         AreaScene& scene = Fresh();
         scene.Load({kSolver, Candidate("Low", 1), Candidate("High", 5), Candidate("Middle", 3)});
-        ASSERT_TRUE(scene.Get<Engine::Camera>("High").Enabled());
-        ASSERT_FALSE(scene.Get<Engine::Camera>("Middle").Enabled());
+        ASSERT_TRUE(IsOn(scene.Get<Engine::Camera>("High")));
+        ASSERT_FALSE(IsOn(scene.Get<Engine::Camera>("Middle")));
         if (destroyed) {
             Engine::Destroy(scene.Object("High"));
         } else {
             scene.Get<DuplicatedComponentRegister>("High").SetEnabled(false);
             // The solver leaves the leaving candidate's component as it was.
-            EXPECT_TRUE(scene.Get<Engine::Camera>("High").Enabled());
+            EXPECT_TRUE(IsOn(scene.Get<Engine::Camera>("High")));
         }
         scene.Runtime().RunFrame(1.0 / 60.0);
-        EXPECT_TRUE(scene.Get<Engine::Camera>("Middle").Enabled());
-        EXPECT_FALSE(scene.Get<Engine::Camera>("Low").Enabled());
+        EXPECT_TRUE(IsOn(scene.Get<Engine::Camera>("Middle")));
+        EXPECT_FALSE(IsOn(scene.Get<Engine::Camera>("Low")));
         const auto& groups = DuplicatedComponentsSolver::Instance()->Components();
         EXPECT_EQ(groups.at(Engine::TypeOf<Engine::Camera>()).size(), 2u);
     }

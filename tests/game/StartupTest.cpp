@@ -86,7 +86,7 @@ TEST_F(StartupTest, TheGameSceneCameraTakesOverFromTheSplashCamera) {
     Engine::Scene& startup = *runtime_.ActiveScene();
     RunUntil([&] { return runtime_.ActiveScene() != &startup; });
     ASSERT_NE(GameScene(), nullptr);
-    EXPECT_FALSE(splashCamera->Enabled());
+    EXPECT_FALSE(static_cast<Engine::Component*>(splashCamera)->Enabled());
     Engine::Camera* main = Engine::Camera::Main();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->GetGameObject().GetScene(), GameScene());
