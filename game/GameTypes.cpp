@@ -21,6 +21,7 @@
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/ProgressBarController.h"
 #include "game/Gameplay/Tutorials/ElementHighlightController.h"
+#include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
@@ -100,6 +101,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Utils::WaveAnimation>();
     Engine::TypeRegistry::Register<Gameplay::UpgradePoolAnimation>();
     Engine::TypeRegistry::Register<Gameplay::Tutorials::ElementHighlightController>();
+    Engine::TypeRegistry::Register<Gameplay::Tutorials::Tutorial>();
     Engine::TypeRegistry::Register<Utils::PopupBase>();
     Engine::TypeRegistry::Register<Utils::PopupBackKey>();
     Engine::TypeRegistry::Register<Utils::SkeletonButton>();

@@ -53,6 +53,7 @@ void Game::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_unlockPanel", _unlockPanel);
     visitor("_energylabel", _energylabel);
     visitor("_uiExp", _uiExp);
+    visitor("_tutorial", _tutorial);
 }
 
 void Game::CheckFields(const FieldProblemReport& report) const {
@@ -82,6 +83,22 @@ void Game::Start() {
     lastSaved_ = PlayState().UserState();  // what the file holds
     lastSaved_->SaveTime.reset();
     LoadGame();
+    PlayTutorialIfFirstRun();
+}
+
+Engine::Task<void> Game::PlayTutorialIfFirstRun() {
+    const ::Core::State::UserState& record = PlayState().UserState();
+    if (record.Level != 0 || record.TutorialPassed) {
+        co_return;
+    }
+    if (!_tutorial) {
+        // Nothing to play: the record keeps asking for it, so a scene that gains one plays it.
+        Engine::Log::Warning("Game: _tutorial is not set; the first-run tutorial is not played");
+        co_return;
+    }
+    co_await _tutorial->PlayTutorialAsync();
+    PlayState().UserState().TutorialPassed = true;
+    SaveGame();
 }
 
 void Game::Update(float deltaTime) {

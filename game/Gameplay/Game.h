@@ -13,6 +13,7 @@
 #include "game/Core/Singleton/Singleton.h"
 #include "game/Core/State/UserState.h"
 #include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
 #include "game/Gameplay/Upgrades/UI/UIUnlockPanel.h"
@@ -80,6 +81,7 @@ public:
     Engine::Task<void> HandleUpgradePanel(Upgrades::UpgradableArea* upgradableArea);
     Upgrades::UI::UIUpgradePanel* UpgradePanel() const { return _upgradePanel.Get(); }
     Upgrades::UI::UIUnlockPanel* UnlockPanel() const { return _unlockPanel.Get(); }
+    Tutorials::Tutorial* Tutorial() const { return _tutorial.Get(); }
     // Map taps are handled; false while a panel is handled.
     bool CastEnabled() const { return _castEnabled; }
     // The experience point of a completed stage (raises UserStateChanged).
@@ -98,6 +100,8 @@ public:
 
 protected:
     void Start() override;
+    // The rest of the game start: on a first run, the tutorial, then the flag and a save.
+    Engine::Task<void> PlayTutorialIfFirstRun();
     void Update(float deltaTime) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -128,6 +132,7 @@ private:
     Engine::Ref<Upgrades::UI::UIUnlockPanel> _unlockPanel;
     Engine::Ref<Engine::RichTextLabel> _energylabel;
     Engine::Ref<UI::UIExp> _uiExp;
+    Engine::Ref<Tutorials::Tutorial> _tutorial;
     Engine::Vector3 _beginMousePosition;  // [screen pixels] where the pointer was last pressed
     bool _selectingIsValid = false;       // the press may still become a tap
     bool _castEnabled = false;            // taps on the map are handled

@@ -32,6 +32,7 @@ public:
 
     // World position the tutorial focuses on when it presents the room; Point must be set.
     Engine::Vector3 Point() const;
+    bool HasPoint() const { return static_cast<bool>(point_); }
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

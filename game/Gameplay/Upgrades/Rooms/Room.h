@@ -70,6 +70,7 @@ public:
 
     // World position of the spot guests and cleaners walk to.
     Engine::Vector3 Point() const;
+    bool HasPoint() const { return static_cast<bool>(_point); }
     bool HasClean() const { return _hasClean; }
     // [money] The tips waiting to be collected.
     int32_t Tips() const { return _tips; }

@@ -1,0 +1,195 @@
+#include "game/Gameplay/Tutorials/Tutorial.h"
+
+#include <algorithm>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Render/CanvasRect.h"
+#include "engine/Services/Log.h"
+#include "engine/Tasks/Waits.h"
+#include "engine/Tween/Easing.h"
+#include "game/Gameplay/Game.h"
+#include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/Upgrades/EnergyRoom.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+
+namespace Gameplay::Tutorials {
+namespace {
+
+constexpr float kLookDuration = 0.5f;         // [s] the camera's glide to the area
+constexpr int kPanelSettleMs = 500;           // the panel's fade-in before the button is framed
+constexpr int kAfterCloseMs = 1000;           // the panel's fade-out and the camera's zoom-out
+const Engine::Vector2 kCircleSize{100, 100};  // [canvas units]
+const Engine::Vector2 kButtonFrameSize{400, 168};  // [canvas units]
+
+Engine::Collider* ColliderOf(const Upgrades::UpgradableArea& area) {
+    return area.GetGameObject().GetComponent<Engine::Collider>();
+}
+
+}  // namespace
+
+void Tutorial::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("_controller", _controller);
+    visitor("_game", _game);
+    visitor("_upgradePanel", _upgradePanel);
+    visitor("_cameraPinchZoom", _cameraPinchZoom);
+}
+
+Engine::Task<void> Tutorial::PlayTutorialAsync() {
+    if (_controller) {
+        _controller->Hide();
+    }
+    if (_cameraPinchZoom) {
+        _cameraPinchZoom->Deactivate();
+    }
+    co_await PlayRoomTutorialAsync();
+    co_await PlayEnergyTutorial();
+    // The energy script lifts the block at its end; a skipped one must not leave it held.
+    Unblock();
+    if (_cameraPinchZoom) {
+        _cameraPinchZoom->Activate();
+    }
+    EnableAllAreas();
+}
+
+Engine::Task<void> Tutorial::PlayRoomTutorialAsync() {
+    Block();
+    Upgrades::Rooms::Room* room = nullptr;
+    if (_game && _game->Hotel() && !_game->Hotel()->Rooms().empty()) {
+        room = _game->Hotel()->Rooms().front().Get();
+    }
+    std::string why = Unusable(room);
+    if (why.empty() && !room->HasPoint()) {
+        why = "the room '" + room->AreaName() + "' has no Point";
+    }
+    if (!why.empty()) {
+        Engine::Log::Warning("tutorial: the room script is skipped: " + why);
+        co_return;
+    }
+    co_await TeachArea(Engine::Ref<Upgrades::UpgradableArea>(room), room->Point(), 2, false);
+}
+
+Engine::Task<void> Tutorial::PlayEnergyTutorial() {
+    // Already held after the room script; held here too when that script was skipped.
+    Block();
+    Upgrades::EnergyRoom* energyRoom =
+        _game && _game->Hotel() ? _game->Hotel()->EnergyRoom() : nullptr;
+    std::string why = Unusable(energyRoom);
+    if (why.empty() && !energyRoom->HasPoint()) {
+        why = "the energy area '" + energyRoom->AreaName() + "' has no Point";
+    }
+    if (!why.empty()) {
+        Engine::Log::Warning("tutorial: the energy script is skipped: " + why);
+    } else {
+        co_await TeachArea(Engine::Ref<Upgrades::UpgradableArea>(energyRoom), energyRoom->Point(),
+                           1, true);
+    }
+    Unblock();
+}
+
+Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> area,
+                                       Engine::Vector3 point, int32_t requests,
+                                       bool pauseAfterLook) {
+    ActivateSingleArea(area.Get());
+    if (_cameraPinchZoom) {
+        co_await _cameraPinchZoom->LookAtPositionSmoothAsync(point, kLookDuration,
+                                                             Engine::Ease::Flash);
+    }
+    if (pauseAfterLook) {
+        co_await Engine::Delay(kPanelSettleMs);
+    }
+    co_await _controller->ShowOverlayAsync();
+    co_await _controller->ShowCircleAsync(point, kCircleSize, CoordinationSpace::World);
+    const Engine::Ref<Upgrades::UI::UIUpgradePanel> panel = _upgradePanel;
+    co_await Engine::WaitUntil(
+        [panel] { return !panel || panel->GetGameObject().ActiveInHierarchy(); });
+    if (!panel) {
+        co_return;
+    }
+    _controller->HideElements();
+    co_await Engine::Delay(kPanelSettleMs);
+    Upgrades::UI::UIUpgradePanelHeader* header = panel->Header();
+    if (!header || !header->UpgradeButton()) {
+        Engine::Log::Warning("tutorial: the upgrade panel has no upgrade button to frame");
+        co_return;
+    }
+    const auto* buttonRect =
+        header->UpgradeButton()->GetGameObject().GetComponent<Engine::CanvasRect>();
+    const Engine::Vector3 button = buttonRect ? buttonRect->WorldPosition()
+                                              : header->UpgradeButton()->GetTransform().Position();
+    co_await _controller->ShowRectangleAsync(button, kButtonFrameSize, CoordinationSpace::Position);
+    requestedRemaing = requests;
+    header->UpgradeRequested.Add(this, &Tutorial::OnUpgradeRequested);
+    Unblock();
+    co_await Engine::WaitUntil([this] { return requestedRemaing <= 0; });
+    Block();
+    header->UpgradeRequested.Remove(this, &Tutorial::OnUpgradeRequested);
+    _controller->HideElements();
+    co_await _controller->HideOverlayAsync();
+    panel->Release();
+    co_await Engine::Delay(kAfterCloseMs);
+}
+
+std::string Tutorial::Unusable(const Upgrades::UpgradableArea* area) const {
+    if (!_controller || !_upgradePanel) {
+        return "the tutorial's highlight controller or upgrade panel is not set";
+    }
+    if (!area) {
+        return "the hotel has no such area";
+    }
+    const std::string name = "'" + area->AreaName() + "'";
+    if (area->Locked()) {
+        return "the area " + name + " is locked, so its upgrade panel cannot open";
+    }
+    const auto& areas = _game->Hotel()->UpgradableAreas();
+    if (std::find(areas.begin(), areas.end(), area) == areas.end()) {
+        return "the area " + name + " is not among the hotel's areas";
+    }
+    if (!ColliderOf(*area)) {
+        return "the area " + name + " has no collider to tap";
+    }
+    return {};
+}
+
+void Tutorial::ActivateSingleArea(Upgrades::UpgradableArea* upgradableArea) {
+    if (!_game || !_game->Hotel()) {
+        return;
+    }
+    for (const auto& area : _game->Hotel()->UpgradableAreas()) {
+        if (Engine::Collider* collider = area ? ColliderOf(*area) : nullptr) {
+            collider->SetEnabled(area.Get() == upgradableArea);
+        }
+    }
+}
+
+void Tutorial::EnableAllAreas() {
+    if (!_game || !_game->Hotel()) {
+        return;
+    }
+    for (const auto& area : _game->Hotel()->UpgradableAreas()) {
+        if (Engine::Collider* collider = area ? ColliderOf(*area) : nullptr) {
+            collider->SetEnabled(true);
+        }
+    }
+}
+
+void Tutorial::OnUpgradeRequested() {
+    --requestedRemaing;
+}
+
+void Tutorial::Block() {
+    if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
+        blocker->AddRestriction(this);
+    }
+}
+
+void Tutorial::Unblock() {
+    if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
+        blocker->RemoveRestriction(this);
+    }
+}
+
+}  // namespace Gameplay::Tutorials
