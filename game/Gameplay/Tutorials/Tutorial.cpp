@@ -1,6 +1,8 @@
 #include "game/Gameplay/Tutorials/Tutorial.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
@@ -104,8 +106,12 @@ Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> are
     co_await _controller->ShowOverlayAsync();
     co_await _controller->ShowCircleAsync(point, kCircleSize, CoordinationSpace::World);
     const Engine::Ref<Upgrades::UI::UIUpgradePanel> panel = _upgradePanel;
-    co_await Engine::WaitUntil(
-        [panel] { return !panel || panel->GetGameObject().ActiveInHierarchy(); });
+    // Named locals, not temporaries inside co_await: g++ 12 destroys those twice.
+    std::function<bool()> opened = [panel] {
+        return !panel || panel->GetGameObject().ActiveInHierarchy();
+    };
+    Engine::Task<void> waitForPanel = Engine::WaitUntil(std::move(opened));
+    co_await std::move(waitForPanel);
     if (!panel) {
         co_return;
     }
@@ -124,7 +130,9 @@ Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> are
     requestedRemaing = requests;
     header->UpgradeRequested.Add(this, &Tutorial::OnUpgradeRequested);
     Unblock();
-    co_await Engine::WaitUntil([this] { return requestedRemaing <= 0; });
+    std::function<bool()> counted = [this] { return requestedRemaing <= 0; };
+    Engine::Task<void> waitForPresses = Engine::WaitUntil(std::move(counted));
+    co_await std::move(waitForPresses);
     Block();
     header->UpgradeRequested.Remove(this, &Tutorial::OnUpgradeRequested);
     _controller->HideElements();
