@@ -1,6 +1,6 @@
 # Plays the game headless with input scripts that press the panels' controls by name, then
 # reads the save each run wrote:
-#   buy:    a fresh game; a tap on Room 2 opens its upgrade panel, the bed is bought (40 of the
+#   buy:    a fresh game past the tutorial; a tap on Room 2 opens its upgrade panel, the bed is bought (40 of the
 #           60 the game starts with), the panel is closed.
 #   unlock: from a save with 1000 money; a tap on the locked Room 3 opens the unlock panel, the
 #           room is built (150), its upgrade panel follows, its bed is raised (100), closed.
@@ -44,7 +44,7 @@ function(parts area out)
   message(FATAL_ERROR "no ${area} in the save")
 endfunction()
 
-play(buy "${FIXTURES}/input/buy-bed.json" 6)
+play(buy "${FIXTURES}/input/buy-bed.json" 6 "${FIXTURES}/saves/tutorial-passed.json")
 parts("Room 2" room2)
 string(JSON money GET "${save}" Money)
 message(STATUS "buy: Room 2 at ${room2}, ${money} money")

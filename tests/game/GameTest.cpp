@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ using Gameplay::Game;
 using Gameplay::Upgrades::UpgradableArea;
 
 constexpr double kStep = 1.0 / 60.0;
+// The fresh record of a player who has passed the tutorial.
+const std::filesystem::path kTutorialPassed =
+    HOTEL_SOURCE_DIR "/tests/fixtures/saves/tutorial-passed.json";
 
 // The shipped game: the start-up scene brings up the test hotel of the game scene, with a
 // fresh data folder (or a save record written before the start).
@@ -44,8 +48,13 @@ class GameTest : public ::testing::Test {
 protected:
     std::filesystem::path SavePath() const { return world_.DataFolder() / "saves" / "save.json"; }
 
-    // Starts the game and runs until the game scene is up.
-    Game& Start() {
+    // Starts the game and runs until the game scene is up. Without a save written before, the
+    // record is a fresh one whose tutorial is passed (a first run is asked for).
+    Game& Start(bool firstRun = false) {
+        if (!firstRun && !std::filesystem::exists(SavePath())) {
+            std::filesystem::create_directories(SavePath().parent_path());
+            std::filesystem::copy_file(kTutorialPassed, SavePath());
+        }
         world_.LoadBuildIndex(0);
         world_.StepUntil("the game scene comes up", 600, [&] { return Ready(); });
         world_.Step();  // the game's first frame
@@ -85,7 +94,7 @@ protected:
 }  // namespace
 
 TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
-    Game& game = Start();
+    Game& game = Start(/*firstRun=*/true);
     ASSERT_NE(game.Hotel(), nullptr);
     EXPECT_TRUE(game.Hotel()->GetGameObject().ActiveInHierarchy());
     ASSERT_NE(game.CameraPinchController(), nullptr);
