@@ -2,10 +2,14 @@
 # first room's tips marker (the input script), once without. The tap must have collected the
 # tips that the other run still has waiting, and the save of the tapping run must hold that
 # much more money.
-#   cmake -DHOTEL=<program> -DSCRIPT=<input script> -DOUT=<folder> -P TapCollectsTips.cmake
+#   cmake -DHOTEL=<program> -DSCRIPT=<input script> -DSAVE=<record> -DOUT=<folder>
+#         -P TapCollectsTips.cmake
 foreach(run tap still)
   set(folder "${OUT}/${run}")
   file(REMOVE_RECURSE "${folder}")
+  # Past the tutorial, which would otherwise hold every other area's taps.
+  file(MAKE_DIRECTORY "${folder}/saves")
+  file(COPY_FILE "${SAVE}" "${folder}/saves/save.json")
   set(args --headless --seed 1 --fixed-dt 0.0166667 --seconds 15 --data-dir "${folder}"
            --state-out "${folder}/state.json")
   if(run STREQUAL "tap")
