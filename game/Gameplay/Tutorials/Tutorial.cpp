@@ -41,6 +41,7 @@ void Tutorial::VisitFields(Engine::FieldVisitor& visitor) {
 }
 
 Engine::Task<void> Tutorial::PlayTutorialAsync() {
+    Engine::Log::Info("tutorial: playing");
     if (_controller) {
         _controller->Hide();
     }
@@ -55,6 +56,7 @@ Engine::Task<void> Tutorial::PlayTutorialAsync() {
         _cameraPinchZoom->Activate();
     }
     EnableAllAreas();
+    Engine::Log::Info("tutorial: done");
 }
 
 Engine::Task<void> Tutorial::PlayRoomTutorialAsync() {

@@ -1,0 +1,76 @@
+# Plays the first-run tutorial headless with an input script that taps the taught areas and
+# presses the upgrade button by name, then checks the save, then plays on from that save:
+#   cut:    a first run that ends during the tutorial keeps it unpassed, and the next run
+#           plays it again;
+#   first:  the whole tutorial: Room 1's bed raised twice, the first generator once, the
+#           tutorial passed in the save;
+#   again:  a run from that save does not play it.
+# The record starts with money enough for the three upgrades.
+#   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P TutorialRun.cmake
+function(play run seconds)
+  set(folder "${OUT}/data")
+  execute_process(COMMAND "${HOTEL}" --headless --seed 1 --fixed-dt 0.0166667 --seconds ${seconds}
+                          --data-dir "${folder}" --input "${FIXTURES}/input/tutorial.json"
+                          ${ARGN}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${run}: hotel exited with ${result}\n${log}")
+  endif()
+  file(READ "${folder}/saves/save.json" save)
+  set(save "${save}" PARENT_SCOPE)
+  set(log "${log}" PARENT_SCOPE)
+endfunction()
+
+function(parts area out)
+  string(JSON count LENGTH "${save}" UpgradableDatas)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON id GET "${save}" UpgradableDatas ${i} ID)
+    if(id STREQUAL area)
+      string(JSON first GET "${save}" UpgradableDatas ${i} Parts 0)
+      string(JSON second GET "${save}" UpgradableDatas ${i} Parts 1)
+      set(${out} "${first};${second}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no ${area} in the save")
+endfunction()
+
+function(expect what actual wanted)
+  if(NOT "${actual}" STREQUAL "${wanted}")
+    message(FATAL_ERROR "${what}: ${actual}, expected ${wanted}\n${log}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/data/saves")
+file(COPY_FILE "${FIXTURES}/saves/first-run-rich.json" "${OUT}/data/saves/save.json")
+
+play(cut 4)
+string(JSON passed GET "${save}" TutorialPassed)
+expect("cut: TutorialPassed" "${passed}" "OFF")
+string(FIND "${log}" "tutorial: playing" playing)
+if(playing LESS 0)
+  message(FATAL_ERROR "cut: the first run did not play the tutorial\n${log}")
+endif()
+file(COPY_FILE "${FIXTURES}/saves/first-run-rich.json" "${OUT}/data/saves/save.json")
+
+play(first 14 --screenshot-every 0.5 "${OUT}/shots")
+string(FIND "${log}" "tutorial: done" done)
+if(done LESS 0)
+  message(FATAL_ERROR "first: the tutorial did not end\n${log}")
+endif()
+string(JSON passed GET "${save}" TutorialPassed)
+expect("first: TutorialPassed" "${passed}" "ON")
+parts("Room 1" room1)
+expect("first: Room 1's items" "${room1}" "3;0")
+parts("Energy Room" energy)
+expect("first: the generators" "${energy}" "3;0")
+string(JSON money GET "${save}" Money)
+message(STATUS "first: Room 1 at ${room1}, the generators at ${energy}, ${money} money")
+
+play(again 6)
+string(FIND "${log}" "tutorial: playing" playing)
+if(NOT playing LESS 0)
+  message(FATAL_ERROR "again: the tutorial was played again\n${log}")
+endif()
