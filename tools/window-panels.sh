@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game in a real window under Xvfb and clicks it with xdotool, as a player's mouse
 # would, then prints what each run's save holds:
-#   1. a fresh game: Room 2, its upgrade panel's button (the bed), the close control;
+#   1. a fresh game past the tutorial (tests/fixtures/saves/tutorial-passed.json): Room 2, its upgrade panel's button (the bed), the close control;
 #   2. from tests/fixtures/saves/rich.json (1000 money): the locked Room 3, its Build button,
 #      then in the upgrade panel that follows the button (the bed) and the close control.
 # Needs xvfb and xdotool (apt-get install -y xvfb xdotool) and a built build/release/hotel.
@@ -49,6 +49,6 @@ PY
 }
 
 # Room 2, the upgrade button, the close control.
-play buy "" 213,220 270,750 482,392
+play buy tests/fixtures/saves/tutorial-passed.json 213,220 270,750 482,392
 # Room 3, Build, the upgrade button, the close control.
 play unlock tests/fixtures/saves/rich.json 325,220 270,713 270,750 482,392
