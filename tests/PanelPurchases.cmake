@@ -5,6 +5,8 @@
 #   unlock: from a save with 1000 money; a tap on the locked Room 3 opens the unlock panel, the
 #           room is built (150), its upgrade panel follows, its bed is raised (100), closed.
 #   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P PanelPurchases.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/HotelRun.cmake")
+
 function(play run script seconds)
   set(folder "${OUT}/${run}")
   file(REMOVE_RECURSE "${folder}")
@@ -12,40 +14,13 @@ function(play run script seconds)
     file(MAKE_DIRECTORY "${folder}/saves")
     file(COPY_FILE "${ARGN}" "${folder}/saves/save.json")
   endif()
-  execute_process(COMMAND "${HOTEL}" --headless --seed 1 --fixed-dt 0.0166667 --seconds ${seconds}
-                          --data-dir "${folder}" --input "${script}"
-                          --screenshot "${OUT}/${run}.png"
-                  RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${run}: hotel exited with ${result}\n${log}")
-  endif()
-  file(READ "${folder}/saves/save.json" save)
+  hotel_run(${run} "${folder}" --seconds ${seconds} --input "${script}"
+            --screenshot "${OUT}/${run}.png")
   set(save "${save}" PARENT_SCOPE)
 endfunction()
 
-# The levels of the named area's items in the save, as a list.
-function(parts area out)
-  string(JSON count LENGTH "${save}" UpgradableDatas)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    string(JSON id GET "${save}" UpgradableDatas ${i} ID)
-    if(id STREQUAL area)
-      string(JSON type TYPE "${save}" UpgradableDatas ${i} Parts)
-      if(NOT type STREQUAL "ARRAY")
-        set(${out} "locked" PARENT_SCOPE)
-        return()
-      endif()
-      string(JSON first GET "${save}" UpgradableDatas ${i} Parts 0)
-      string(JSON second GET "${save}" UpgradableDatas ${i} Parts 1)
-      set(${out} "${first};${second}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no ${area} in the save")
-endfunction()
-
 play(buy "${FIXTURES}/input/buy-bed.json" 6 "${FIXTURES}/saves/tutorial-passed.json")
-parts("Room 2" room2)
+item_levels("Room 2" room2)
 string(JSON money GET "${save}" Money)
 message(STATUS "buy: Room 2 at ${room2}, ${money} money")
 if(NOT room2 STREQUAL "1;0")
@@ -53,7 +28,7 @@ if(NOT room2 STREQUAL "1;0")
 endif()
 
 play(unlock "${FIXTURES}/input/unlock-room.json" 7 "${FIXTURES}/saves/rich.json")
-parts("Room 3" room3)
+item_levels("Room 3" room3)
 string(JSON money GET "${save}" Money)
 message(STATUS "unlock: Room 3 at ${room3}, ${money} money")
 if(NOT room3 STREQUAL "2;0")

@@ -7,33 +7,13 @@
 #   again:  a run from that save does not play it.
 # The record starts with money enough for the three upgrades.
 #   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P TutorialRun.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/HotelRun.cmake")
+
 function(play run seconds)
-  set(folder "${OUT}/data")
-  execute_process(COMMAND "${HOTEL}" --headless --seed 1 --fixed-dt 0.0166667 --seconds ${seconds}
-                          --data-dir "${folder}" --input "${FIXTURES}/input/tutorial.json"
-                          ${ARGN}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${run}: hotel exited with ${result}\n${log}")
-  endif()
-  file(READ "${folder}/saves/save.json" save)
+  hotel_run(${run} "${OUT}/data" --seconds ${seconds} --input "${FIXTURES}/input/tutorial.json"
+            ${ARGN})
   set(save "${save}" PARENT_SCOPE)
   set(log "${log}" PARENT_SCOPE)
-endfunction()
-
-function(parts area out)
-  string(JSON count LENGTH "${save}" UpgradableDatas)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    string(JSON id GET "${save}" UpgradableDatas ${i} ID)
-    if(id STREQUAL area)
-      string(JSON first GET "${save}" UpgradableDatas ${i} Parts 0)
-      string(JSON second GET "${save}" UpgradableDatas ${i} Parts 1)
-      set(${out} "${first};${second}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no ${area} in the save")
 endfunction()
 
 function(expect what actual wanted)
@@ -62,9 +42,9 @@ if(done LESS 0)
 endif()
 string(JSON passed GET "${save}" TutorialPassed)
 expect("first: TutorialPassed" "${passed}" "ON")
-parts("Room 1" room1)
+item_levels("Room 1" room1)
 expect("first: Room 1's items" "${room1}" "3;0")
-parts("Energy Room" energy)
+item_levels("Energy Room" energy)
 expect("first: the generators" "${energy}" "3;0")
 string(JSON money GET "${save}" Money)
 message(STATUS "first: Room 1 at ${room1}, the generators at ${energy}, ${money} money")
