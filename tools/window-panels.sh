@@ -12,11 +12,8 @@ out=${1:-out/window-panels}
 display=:${HOTEL_XVFB_DISPLAY:-78}
 mkdir -p "$out"
 
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+. tools/xvfb-window.sh
+start_xvfb "$display"
 
 # play NAME SAVE CLICKS...: each click is "x,y" in window pixels of the 540 x 960 window,
 # top-left origin, one second apart after the first at 2 s.
@@ -28,13 +25,8 @@ play() {
   mkdir -p "$data/saves" "$out/$name/shots"
   [ -n "$save" ] && cp "$save" "$data/saves/save.json"
   build/release/hotel --seconds 9 --data-dir "$data" --screenshot-every 0.5 "$out/$name/shots" &
-  local game=$! window=""
-  for _ in $(seq 50); do
-    window=$(xdotool search --name Hotel 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+  local game=$! window
+  window=$(wait_for_window)
   sleep 2
   for click in "$@"; do
     xdotool mousemove --window "$window" "${click%,*}" "${click#*,}" click 1

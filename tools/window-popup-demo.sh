@@ -9,21 +9,11 @@ shots=${1:-out/window-popup}
 display=:${HOTEL_XVFB_DISPLAY:-77}
 mkdir -p "$shots"
 
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+. tools/xvfb-window.sh
+start_xvfb "$display"
 build/release/hotel --scene 3 --seconds 8 --screenshot-every 0.25 "$shots" &
 game=$!
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --name Hotel 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+window=$(wait_for_window)
 sleep 1
 # Window pixels of a 540 x 960 window, top-left origin: the Open button, then the popup's OK.
 xdotool mousemove --window "$window" 270 810 click 1
