@@ -5,7 +5,8 @@
 #   first:  the whole tutorial: Room 1's bed raised twice, the first generator once, the
 #           tutorial passed in the save;
 #   again:  a run from that save does not play it.
-# The record starts with money enough for the three upgrades.
+# Every run of the first two starts from an empty data folder: a fresh record's money must
+# cover the tutorial's three upgrades.
 #   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P TutorialRun.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/HotelRun.cmake")
 
@@ -23,8 +24,6 @@ function(expect what actual wanted)
 endfunction()
 
 file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}/data/saves")
-file(COPY_FILE "${FIXTURES}/saves/first-run-rich.json" "${OUT}/data/saves/save.json")
 
 play(cut 4)
 string(JSON passed GET "${save}" TutorialPassed)
@@ -33,7 +32,7 @@ string(FIND "${log}" "tutorial: playing" playing)
 if(playing LESS 0)
   message(FATAL_ERROR "cut: the first run did not play the tutorial\n${log}")
 endif()
-file(COPY_FILE "${FIXTURES}/saves/first-run-rich.json" "${OUT}/data/saves/save.json")
+file(REMOVE_RECURSE "${OUT}/data")
 
 play(first 14 --screenshot-every 0.5 "${OUT}/shots")
 string(FIND "${log}" "tutorial: done" done)

@@ -115,12 +115,13 @@ TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
                   ->Text(),
               "0/40");
 
-    // Rooms 1 and 2 can buy their lamp (30); the locked room and the dear areas show nothing.
+    // Rooms 1 and 2 can buy their lamp (30), the energy room its generator (20); the locked room
+    // and the dear restaurant show nothing.
     EXPECT_TRUE(ArrowShown("Room 1"));
     EXPECT_TRUE(ArrowShown("Room 2"));
     EXPECT_FALSE(ArrowShown("Room 3"));
     EXPECT_FALSE(ArrowShown("Restaurant"));
-    EXPECT_FALSE(ArrowShown("Energy Room"));
+    EXPECT_TRUE(ArrowShown("Energy Room"));
     EXPECT_TRUE(Area("Room 3").Locked());
 }
 
@@ -133,7 +134,7 @@ TEST_F(GameTest, ArrowsTestThePriceThePanelChargesAndFollowMoney) {
     EXPECT_FALSE(ArrowShown("Restaurant"));
     State().AddMoney(1);  // exactly 79
     EXPECT_TRUE(ArrowShown("Restaurant"));
-    ASSERT_TRUE(State().RemoveMoney(59));  // 20: nothing is affordable any more
+    ASSERT_TRUE(State().RemoveMoney(61));  // 18: below Room 1's bed (19) and everything else
     EXPECT_FALSE(ArrowShown("Restaurant"));
     EXPECT_FALSE(ArrowShown("Room 1"));
     // Item arrows are always hidden after the refresh.
@@ -695,7 +696,7 @@ TEST_F(TutorialTest, TeachesTheRoomWithTwoPressesAndTheEnergyAreaWithOneThenIsSa
 }
 
 TEST_F(TutorialTest, APressTheButtonDoesNotAcceptIsNotCounted) {
-    WriteFirstRun(99, "[1, 0]", "[2, 0]");  // the bed's next level and nothing more
+    WriteFirstRun(19, "[1, 0]", "[2, 0]");  // the bed's next level and nothing more
     Start(/*firstRun=*/true);
     UntilCircled();
     TapArea("Room 1");
