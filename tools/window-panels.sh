@@ -3,7 +3,11 @@
 # would, then prints what each run's save holds:
 #   1. a fresh game past the tutorial (tests/fixtures/saves/tutorial-passed.json): Room 2, its upgrade panel's button (the bed), the close control;
 #   2. from tests/fixtures/saves/rich.json (1000 money): the locked Room 3, its Build button,
-#      then in the upgrade panel that follows the button (the bed) and the close control.
+#      then in the upgrade panel that follows the button (the bed) and the close control;
+#   3. a fresh data folder: the tutorial, Room 1 and its button twice, the energy area and its
+#      button once;
+#   4. past the tutorial: Room 2, then Escape, then a click where the panel's button was (a
+#      bed bought there would mean the panel stayed open; closed, it lands on the map).
 # Needs xvfb and xdotool (apt-get install -y xvfb xdotool) and a built build/release/hotel.
 # Screenshots every 0.5 s land in the given folder.
 set -euo pipefail
@@ -15,32 +19,42 @@ mkdir -p "$out"
 . tools/xvfb-window.sh
 start_xvfb "$display"
 
-# play NAME SAVE CLICKS...: each click is "x,y" in window pixels of the 540 x 960 window,
-# top-left origin, one second apart after the first at 2 s.
+# play NAME SAVE SECONDS STEPS...: a step is a click at "x,y" in window pixels of the
+# 540 x 960 window (top-left origin), "key:NAME" (an xdotool key name) or "wait:SECONDS"; a
+# click or key is followed by one second, and the first step comes at 2 s.
 play() {
-  local name=$1 save=$2
-  shift 2
+  local name=$1 save=$2 seconds=$3
+  shift 3
   local data="$out/$name/data"
   rm -rf "$out/$name"
   mkdir -p "$data/saves" "$out/$name/shots"
   [ -n "$save" ] && cp "$save" "$data/saves/save.json"
-  build/release/hotel --seconds 9 --data-dir "$data" --screenshot-every 0.5 "$out/$name/shots" &
+  build/release/hotel --seconds "$seconds" --data-dir "$data" --screenshot-every 0.5 "$out/$name/shots" &
   local game=$! window
   window=$(wait_for_window)
   sleep 2
-  for click in "$@"; do
-    xdotool mousemove --window "$window" "${click%,*}" "${click#*,}" click 1
-    sleep 1
+  for step in "$@"; do
+    case $step in
+      wait:*) sleep "${step#wait:}" ;;
+      key:*) xdotool key --window "$window" "${step#key:}" && sleep 1 ;;
+      *) xdotool mousemove --window "$window" "${step%,*}" "${step#*,}" click 1 && sleep 1 ;;
+    esac
   done
   wait "$game"
   python3 - "$data/saves/save.json" <<'PY'
 import json, sys
 save = json.load(open(sys.argv[1]))
-print("money", save["Money"], {d["ID"]: d["Parts"] for d in save["UpgradableDatas"]})
+print("money", save["Money"], "tutorial passed", save["TutorialPassed"],
+      {d["ID"]: d["Parts"] for d in save["UpgradableDatas"]})
 PY
 }
 
 # Room 2, the upgrade button, the close control.
-play buy tests/fixtures/saves/tutorial-passed.json 213,220 270,750 482,392
+play buy tests/fixtures/saves/tutorial-passed.json 9 213,220 270,750 482,392
 # Room 3, Build, the upgrade button, the close control.
-play unlock tests/fixtures/saves/rich.json 325,220 270,713 270,750 482,392
+play unlock tests/fixtures/saves/rich.json 9 325,220 270,713 270,750 482,392
+# The tutorial: Room 1 where the camera took it, the framed button twice, the energy area,
+# its button.
+play tutorial "" 14 wait:1 167,330 wait:0.5 270,750 270,750 wait:2 375,360 wait:1 270,750
+# Room 2, Escape, the button's place.
+play escape tests/fixtures/saves/tutorial-passed.json 7 213,220 key:Escape 270,750

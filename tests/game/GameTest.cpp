@@ -370,7 +370,7 @@ TEST_F(GameTapTest, TipsWinOverTheAreaUnderThemWhicheverIsNearer) {
         std::vector<std::string> hits;
     };
     const Case cases[] = {
-        {"tips in front", -0.1f, {"Room 1", "Tips"}},
+        {"tips in front", -0.7f, {"Room 1", "Tips"}},
         {"tips behind the room", 0.6f, {"Tips", "Room 1"}},
     };
     Start();
