@@ -24,6 +24,7 @@
 #include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
+#include "game/Gameplay/UI/UILocationTransition.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
 #include "game/Gameplay/Upgrades/CleanerRoom.h"
@@ -93,6 +94,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::ProgressBarController>();
     Engine::TypeRegistry::Register<Gameplay::UI::UICoins>();
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
+    Engine::TypeRegistry::Register<Gameplay::UI::UILocationTransition>();
     Engine::TypeRegistry::Register<Utils::RewardAnimation>();
     Engine::TypeRegistry::Register<Utils::RewardEffectItem>();
     Engine::TypeRegistry::Register<Utils::SFXGamePlayer>();

@@ -10,15 +10,19 @@
 #include "engine/Core/Transform.h"
 #include "engine/Input/Input.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Navigation/Navigation.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
+#include "engine/Tasks/Waits.h"
 #include "engine/Tween/Easing.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/UI/UserStateDisplay.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Stat.h"
+#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/SFXGamePlayer.h"
 
@@ -51,6 +55,7 @@ void Game::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_cameraPinchController", _cameraPinchController);
     visitor("_upgradePanel", _upgradePanel);
     visitor("_unlockPanel", _unlockPanel);
+    visitor("_uiLocationTransition", _uiLocationTransition);
     visitor("_energylabel", _energylabel);
     visitor("_uiExp", _uiExp);
     visitor("_tutorial", _tutorial);
@@ -114,7 +119,8 @@ float Game::TapDeadZone() {
 
 void Game::HandleTaps() {
     // Two fingers are a camera gesture, whatever the first one does.
-    if (!_castEnabled || Engine::Input::TouchCount() > 1) {
+    if (!_castEnabled || Engine::Input::TouchCount() > 1 ||
+        (_uiLocationTransition && _uiLocationTransition->IsShown())) {
         return;
     }
     const Engine::Vector3 pointer = Engine::Input::MousePosition();
@@ -286,6 +292,8 @@ int32_t Game::HotelIndex() const {
 void Game::LoadLevel() {
     ::Core::State::UserState& record = PlayState().UserState();
     _hotel->GetGameObject().SetActive(true);
+    // The characters walk on the current hotel's floor alone.
+    Engine::Navigation::Rebuild();
     _hotel->Setup(record.UpgradableDatas);
     if (_uiExp) {
         _uiExp->Setup(_hotel->PassedExp());
@@ -365,7 +373,47 @@ void Game::HideUpgradeArrows() {
 }
 
 void Game::AddExp() {
-    PlayState().AddExp(1);
+    ::Core::State::GamePlayState& state = PlayState();
+    state.AddExp(1);
+    const ::Core::State::UserState& record = state.UserState();
+    if (record.Level != 0 || !_hotel || record.Exp < _hotel->PassedExp()) {
+        return;
+    }
+    LevelUp();
+}
+
+Engine::Task<void> Game::LevelUp() {
+    ::Core::State::UserState& record = PlayState().UserState();
+    record.UpgradableDatas = _hotel->GetUpgradableData();
+    record.Money = 0;
+    record.Exp = 0;
+    record.Level = 1;
+    RefreshDisplays(record);
+    auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance();
+    if (blocker) {
+        blocker->AddRestriction(this);
+    }
+    if (_uiLocationTransition) {
+        _uiLocationTransition->Show();
+    }
+    co_await Engine::Delay(kLevelUpSwitchMs);
+    if (_upgradePanel) {
+        _upgradePanel->Release();
+    }
+    LoadGame();
+    co_await Engine::Delay(kLevelUpBlockMs);
+    if (blocker) {
+        blocker->RemoveRestriction(this);
+    }
+}
+
+void Game::RefreshDisplays(const ::Core::State::UserState& record) {
+    for (UI::UserStateDisplay* display :
+         Engine::Runtime::Current().FindObjectsOfType<UI::UserStateDisplay>()) {
+        if (display->IsActiveAndEnabled()) {
+            display->UpdateData(record);
+        }
+    }
 }
 
 void Game::SaveGame() {

@@ -15,6 +15,7 @@
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/UI/UIExp.h"
+#include "game/Gameplay/UI/UILocationTransition.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
 #include "game/Gameplay/Upgrades/UI/UIUnlockPanel.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
@@ -37,7 +38,8 @@ namespace Gameplay {
 // camera in and hands the area to its panel: the unlock panel while it is locked, else the
 // upgrade panel. Map taps stay off for the whole handling of a panel, which ends with the
 // camera zoomed out, the arrows refreshed and a save; an unlock goes on straight to the
-// upgrade panel of the same area, without zooming out in between.
+// upgrade panel of the same area, without zooming out in between. While the location
+// transition covers the screen, map taps wait too: a tap on its popup is the popup's alone.
 class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.
@@ -84,8 +86,22 @@ public:
     Tutorials::Tutorial* Tutorial() const { return _tutorial.Get(); }
     // Map taps are handled; false while a panel is handled.
     bool CastEnabled() const { return _castEnabled; }
-    // The experience point of a completed stage (raises UserStateChanged).
+    // The experience point of a completed stage (raises UserStateChanged). The point that brings
+    // the first hotel (record Level 0) to its PassedExp starts the level-up and returns at its
+    // first wait; from level 1 on experience only accumulates.
+    //
+    // The level-up: the completed hotel's area records, Money 0, Exp 0 and Level 1 are written
+    // into the record together, so that no save (also not the one on quitting or going to the
+    // background) can hold the reset without the level; the money and experience displays are
+    // refreshed once. Then UI input is blocked, the location transition starts, and after
+    // kLevelUpSwitchMs the upgrade panel is released and the hotel of level 1 is loaded
+    // behind the transition; input is allowed again kLevelUpBlockMs later. The panel's own
+    // handling then closes it and saves the new hotel.
     void AddExp();
+    // [ms] from the level-up to the switch of hotels, and from the switch to the end of the block.
+    static constexpr int kLevelUpSwitchMs = 500;
+    static constexpr int kLevelUpBlockMs = 6000;
+    UI::UILocationTransition* LocationTransition() const { return _uiLocationTransition.Get(); }
     // Copies the current hotel's area records into the player record and asks for a save.
     void SaveGame();
 
@@ -122,6 +138,9 @@ private:
     void CollectTips(Upgrades::Rooms::RoomTips& tips);
     void OpenPanel(Upgrades::UpgradableArea& area);
     bool PanelShown() const;
+    Engine::Task<void> LevelUp();
+    // Shows the live record in every enabled money and experience display.
+    static void RefreshDisplays(const ::Core::State::UserState& record);
     void OnApplicationQuitting();
     void OnApplicationPaused(bool paused);
 
@@ -130,6 +149,7 @@ private:
     Engine::Ref<WorldMap::WorldMapCameraPinchZoom> _cameraPinchController;
     Engine::Ref<Upgrades::UI::UIUpgradePanel> _upgradePanel;
     Engine::Ref<Upgrades::UI::UIUnlockPanel> _unlockPanel;
+    Engine::Ref<UI::UILocationTransition> _uiLocationTransition;
     Engine::Ref<Engine::RichTextLabel> _energylabel;
     Engine::Ref<UI::UIExp> _uiExp;
     Engine::Ref<Tutorials::Tutorial> _tutorial;
