@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TemplateIncludingItself", "templates/room.json", R"("children": [)",
                    R"("children": [{"template": "templates/room.json"}, )",
                    "template cycle: templates/room.json -> templates/room.json"},
-        BrokenCase{"NoHotel", "scenes/game.json", R"("_levels": [{"ref": "hotel1"}])",
-                   R"("_levels": [])",
+        BrokenCase{"NoHotel", "scenes/game.json",
+                   R"("_levels": [{"ref": "hotel1"}, {"ref": "hotel2"}])", R"("_levels": [])",
                    "field '_levels': invalid scene data: the game needs at least one hotel"},
         BrokenCase{"HotelWithoutEnergyRoom", "scenes/game.json", R"({"ref": "energyRoom"},)", "",
                    "field '_levels[0]': invalid scene data: the hotel 'Hotel 1' has no energy "

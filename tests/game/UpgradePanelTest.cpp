@@ -76,8 +76,10 @@ protected:
                 AreaJson("Suite", "Gameplay::Upgrades::RewardableArea", false, {"Bed"}, {bed}),
                 AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
                          {generator}),
+                // A target far off: a star here is a point of experience, not a level-up.
                 R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-                "fields": {"_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
+                "fields": {"_passedExp": 10,
+                           "_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
                 R"({"name": "Canvas", "components": [{"type": "Engine::Canvas"}], "children": [
               {"id": "Panel", "name": "Panel", "components": [{"type": "Engine::CanvasGroup", "id": "Group"},
                 {"type": "Gameplay::Upgrades::UI::UIUpgradePanel", "fields": {"_canvasGroup": {"ref": "Group"},
