@@ -45,12 +45,17 @@ public:
         return dataFolder / "saves" / "save.json";
     }
 
-    // A record with every area of the first hotel unlocked and every item at `level`, read
-    // from the level itself so that it follows the level data.
+    // A record on the hotel of `hotelLevel` (the first: 0) with every area unlocked and every
+    // item at `level`, read from the level itself so that it follows the level data.
     static Core::State::UserState EverythingBought(const std::filesystem::path& scratchFolder,
-                                                   int32_t level) {
+                                                   int32_t level, int32_t hotelLevel = 0) {
         Core::State::UserState state;
         {
+            Core::State::UserState start;
+            start.ApplyVersion();
+            start.Level = hotelLevel;
+            start.TutorialPassed = true;
+            WriteSave(scratchFolder, start);
             HotelWorld world(scratchFolder, 1);
             state = Core::State::GamePlayState::Instance()->UserState();
             std::vector<Gameplay::Upgrades::UpgradableData> datas;

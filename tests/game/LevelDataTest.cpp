@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,10 +10,12 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Navigation/Navigation.h"
 #include "engine/Path/DrivingPath.h"
+#include "game/Core/State/UserState.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
 #include "game/Gameplay/Upgrades/CleanerRoom.h"
+#include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/ParkingArea.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
@@ -23,20 +27,44 @@ namespace {
 using Engine::Vector3;
 using HotelTests::HotelWorld;
 
+// A world on the shipped hotel of the record's `level`.
+class ShippedHotel {
+public:
+    explicit ShippedHotel(int32_t level) {
+        Core::State::UserState record;
+        record.ApplyVersion();
+        record.Level = level;
+        record.TutorialPassed = true;
+        HotelWorld::WriteSave(data_.Path(), record);
+        world_.emplace(data_.Path(), 1);
+    }
+    Gameplay::Hotel& Hotel() const { return *world_->Hotel(); }
+
+private:
+    TempFolder data_{"hotel-level"};
+    std::optional<HotelWorld> world_;
+};
+
+class LevelData : public ::testing::TestWithParam<int32_t> {};
+
 // Level edits break walks silently (a character stuck on a point off the floor), so every spot
-// of the shipped first hotel that someone walks to must be reachable from every spot where a
-// guest gets out of a car.
-TEST(LevelData, EveryWalkTargetOfTheFirstHotelIsReachableFromEveryCar) {
-    TempFolder data("hotel-level");
-    HotelWorld world(data.Path(), 1);
-    Gameplay::Hotel* hotel = world.Hotel();
-    ASSERT_NE(hotel, nullptr);
+// of a shipped hotel that someone walks to must be reachable from every spot where a guest gets
+// out of a car, on that hotel's floor alone.
+TEST_P(LevelData, EveryWalkTargetIsReachableFromEveryCar) {
+    ShippedHotel shipped(GetParam());
+    Gameplay::Hotel* hotel = &shipped.Hotel();
 
     std::vector<std::pair<std::string, Vector3>> targets;
     const Gameplay::CharactersQueue* queue = hotel->ReceptionQueue();
     ASSERT_NE(queue, nullptr);
-    // Two places of four guests fill the line this far.
-    for (int index = 0; index < 8; ++index) {
+    std::size_t places = 0;
+    for (const auto& area : hotel->UpgradableAreas()) {
+        if (auto* parking = dynamic_cast<Gameplay::Upgrades::ParkingArea*>(area.Get())) {
+            places += parking->CarUpgradableItems().size();
+        }
+    }
+    // Every place's four guests fill the line this far.
+    for (int index = 0; index < static_cast<int>(4 * places); ++index) {
         targets.emplace_back("line place " + std::to_string(index),
                              queue->GetPositionForIndex(index));
     }
@@ -83,6 +111,44 @@ TEST(LevelData, EveryWalkTargetOfTheFirstHotelIsReachableFromEveryCar) {
             EXPECT_LT(Vector3::Distance(path.Corners().back(), to), 0.1f) << name;
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hotels, LevelData, ::testing::Values(0, 1),
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
+
+struct HotelShape {
+    std::set<std::string> areas;
+    std::size_t rooms = 0, seats = 0, parkingPlaces = 0, generators = 0;
+};
+
+HotelShape ShapeOf(const Gameplay::Hotel& hotel) {
+    HotelShape shape;
+    shape.rooms = hotel.Rooms().size();
+    shape.generators = hotel.EnergyRoom()->UpgradableItems().size();
+    for (const auto& area : hotel.UpgradableAreas()) {
+        shape.areas.insert(area->AreaName());
+        if (auto* restaurant =
+                dynamic_cast<Gameplay::Upgrades::RestaurantUpgradable*>(area.Get())) {
+            shape.seats += restaurant->Points().size();
+        } else if (auto* parking = dynamic_cast<Gameplay::Upgrades::ParkingArea*>(area.Get())) {
+            shape.parkingPlaces += parking->CarUpgradableItems().size();
+        }
+    }
+    return shape;
+}
+
+// The level-up hands the second hotel the first one's records, matched by area name: it starts
+// from its own designer values only while no name is shared.
+TEST(LevelData, TheSecondHotelIsLargerAndSharesNoAreaNameWithTheFirst) {
+    const HotelShape first = ShapeOf(ShippedHotel(0).Hotel());
+    const HotelShape second = ShapeOf(ShippedHotel(1).Hotel());
+    for (const std::string& name : second.areas) {
+        EXPECT_EQ(first.areas.count(name), 0u) << name;
+    }
+    EXPECT_GT(second.rooms, first.rooms);
+    EXPECT_GT(second.seats, first.seats);
+    EXPECT_EQ(second.parkingPlaces, 3u);
+    EXPECT_GT(second.generators, first.generators);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "engine/Core/Runtime.h"
@@ -10,6 +11,7 @@
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Car.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
+#include "game/Gameplay/Game.h"
 #include "game/Gameplay/HotelStats.h"
 #include "game/Gameplay/StateDump.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
@@ -36,14 +38,15 @@ struct SoakResult {
     Gameplay::HotelStats stats;
     std::size_t mostGuests = 0;
     std::size_t mostCars = 0;
-    std::size_t parkingPlaces = 0;
+    std::size_t parkingPlaces = 0;  // of the hotel run
+    int32_t hotelIndex = -1;
     double longestUnchanged = 0.0;  // [s] by a guest still there at the end
     int stuckGuests = 0;
 };
 
-// Runs the first hotel with everything bought for the soak's simulated time and records what
-// the checks need. Each guest's state changes are timed through its own StateBeginChange.
-SoakResult Soak(const Core::State::UserState& save, uint32_t seed) {
+// Runs a hotel with everything bought for the soak's simulated time and records what the
+// checks need. Each guest's state changes are timed through its own StateBeginChange.
+SoakResult RunSoak(const Core::State::UserState& save, uint32_t seed) {
     TempFolder data("hotel-soak");
     HotelWorld::WriteSave(data.Path(), save);
     HotelWorld world(data.Path(), seed);
@@ -51,8 +54,11 @@ SoakResult Soak(const Core::State::UserState& save, uint32_t seed) {
     const int64_t moneyAtStart = Core::State::GamePlayState::Instance()->UserState().Money;
 
     SoakResult result;
-    for (auto* parking : runtime.FindObjectsOfType<Gameplay::Upgrades::ParkingArea>()) {
-        result.parkingPlaces += parking->CarUpgradableItems().size();
+    result.hotelIndex = Gameplay::Game::Instance()->HotelIndex();
+    for (const auto& area : world.Hotel()->UpgradableAreas()) {
+        if (auto* parking = dynamic_cast<Gameplay::Upgrades::ParkingArea*>(area.Get())) {
+            result.parkingPlaces += parking->CarUpgradableItems().size();
+        }
     }
     std::map<int64_t, double> lastChange;  // by guest number
     const int64_t frames = static_cast<int64_t>(kSoakSeconds / HotelTests::kFixedStep);
@@ -89,17 +95,32 @@ SoakResult Soak(const Core::State::UserState& save, uint32_t seed) {
     return result;
 }
 
-// The first hotel, every area bought, for two simulated hours: nobody gets stuck, guests and
-// cars stay bounded, the money is exactly what was paid, and the same seed repeats the run.
-TEST(Soak, TheFirstHotelRunsForHoursAndRepeatsWithItsSeed) {
+struct SoakCase {
+    int32_t hotelLevel;  // the record's Level: 0 is the first hotel
+    std::size_t parkingPlaces;
+    const char* name;
+};
+
+void PrintTo(const SoakCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Soak : public ::testing::TestWithParam<SoakCase> {};
+
+// A hotel, every area bought, for two simulated hours: nobody gets stuck, guests and cars stay
+// bounded, the money is exactly what was paid, and the same seed repeats the run.
+TEST_P(Soak, AHotelRunsForHoursAndRepeatsWithItsSeed) {
+    const SoakCase& c = GetParam();
     Engine::LogCapture quiet;
     TempFolder scratch("hotel-soak");
-    const Core::State::UserState save = HotelWorld::EverythingBought(scratch.Path(), 1);
+    const Core::State::UserState save =
+        HotelWorld::EverythingBought(scratch.Path(), 1, c.hotelLevel);
 
-    const SoakResult first = Soak(save, 20261222);
+    const SoakResult first = RunSoak(save, 20261222);
+    EXPECT_EQ(first.hotelIndex, c.hotelLevel);
     EXPECT_EQ(first.stuckGuests, 0)
         << "longest without a state change: " << first.longestUnchanged << " s";
-    ASSERT_GT(first.parkingPlaces, 0u);
+    ASSERT_EQ(first.parkingPlaces, c.parkingPlaces);
     EXPECT_LE(first.mostCars, first.parkingPlaces);
     EXPECT_LE(first.mostGuests, 4 * first.parkingPlaces);
     EXPECT_EQ(first.moneyGained, first.stats.paidAtReception + first.stats.paidAtRestaurant +
@@ -111,8 +132,13 @@ TEST(Soak, TheFirstHotelRunsForHoursAndRepeatsWithItsSeed) {
     EXPECT_GE(first.stats.checkIns, first.stats.guestsLeft);
     EXPECT_GT(first.stats.tipsLeft, 0);
 
-    const SoakResult second = Soak(save, 20261222);
+    const SoakResult second = RunSoak(save, 20261222);
     EXPECT_EQ(first.dump, second.dump);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hotels, Soak,
+                         ::testing::Values(SoakCase{0, 2, "TheFirstHotel"},
+                                           SoakCase{1, 3, "TheSecondHotel"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@ public:
     // The world position of one of _points, drawn uniformly from Engine::Random on every call,
     // so two guests may get the same place. Throws std::logic_error when there are no points.
     Engine::Vector3 Point() const;
+    const std::vector<Engine::Ref<Engine::GameObject>>& Points() const { return _points; }
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
