@@ -8,6 +8,10 @@
 #      button once;
 #   4. past the tutorial: Room 2, then Escape, then a click where the panel's button was (a
 #      bed bought there would mean the panel stayed open; closed, it lands on the map).
+#   5. one star short of the first hotel's target (tests/fixtures/saves/one-star-short.json):
+#      Room 1, its upgrade button (the star): the transition plays and the second hotel comes
+#      up; a click on the popup's Continue while the level-up still blocks input does nothing,
+#      one after the block closes the popup; the save holds level 1 and the second hotel.
 # Needs xvfb and xdotool (apt-get install -y xvfb xdotool) and a built build/release/hotel.
 # Screenshots every 0.5 s land in the given folder.
 set -euo pipefail
@@ -44,7 +48,7 @@ play() {
   python3 - "$data/saves/save.json" <<'PY'
 import json, sys
 save = json.load(open(sys.argv[1]))
-print("money", save["Money"], "tutorial passed", save["TutorialPassed"],
+print("level", save["Level"], "money", save["Money"], "tutorial passed", save["TutorialPassed"],
       {d["ID"]: d["Parts"] for d in save["UpgradableDatas"]})
 PY
 }
@@ -58,3 +62,5 @@ play unlock tests/fixtures/saves/rich.json 9 325,220 270,713 270,750 482,392
 play tutorial "" 14 wait:1 167,330 wait:0.5 270,750 270,750 wait:2 375,360 wait:1 270,750
 # Room 2, Escape, the button's place.
 play escape tests/fixtures/saves/tutorial-passed.json 7 213,220 key:Escape 270,750
+# Room 1, the star, Continue during the block (ignored), Continue after it.
+play level-up tests/fixtures/saves/one-star-short.json 14 101,220 270,750 wait:3 270,628 wait:3 270,628
