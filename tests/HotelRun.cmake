@@ -4,6 +4,8 @@
 #     and `log` (its output) in the caller.
 #   item_levels(<area> <out>): the levels of the area's first two items in `save`, as a list,
 #     or "locked" while the area's record holds no levels.
+#   expect(<what> <actual> <wanted>): fails naming what differs, with the last run's output,
+#     unless the two texts are equal.
 
 function(hotel_run run folder)
   execute_process(COMMAND "${HOTEL}" --headless --seed 1 --fixed-dt 0.0166667 --data-dir "${folder}"
@@ -36,4 +38,10 @@ function(item_levels area out)
     endif()
   endforeach()
   message(FATAL_ERROR "no ${area} in the save")
+endfunction()
+
+function(expect what actual wanted)
+  if(NOT "${actual}" STREQUAL "${wanted}")
+    message(FATAL_ERROR "${what}: ${actual}, expected ${wanted}\n${log}")
+  endif()
 endfunction()

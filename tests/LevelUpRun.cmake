@@ -6,12 +6,6 @@
 #   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P LevelUpRun.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/HotelRun.cmake")
 
-function(expect what actual wanted)
-  if(NOT "${actual}" STREQUAL "${wanted}")
-    message(FATAL_ERROR "${what}: ${actual}, expected ${wanted}\n${log}")
-  endif()
-endfunction()
-
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/data/saves" "${OUT}/frames")
 file(COPY_FILE "${FIXTURES}/saves/one-star-short.json" "${OUT}/data/saves/save.json")

@@ -17,12 +17,6 @@ function(play run seconds)
   set(log "${log}" PARENT_SCOPE)
 endfunction()
 
-function(expect what actual wanted)
-  if(NOT "${actual}" STREQUAL "${wanted}")
-    message(FATAL_ERROR "${what}: ${actual}, expected ${wanted}\n${log}")
-  endif()
-endfunction()
-
 file(REMOVE_RECURSE "${OUT}")
 
 play(cut 4)
