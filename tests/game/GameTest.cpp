@@ -835,6 +835,10 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
     EXPECT_NE(saved.find("\"Level\": 1,"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"ID\": \"Suite 1\""), std::string::npos) << saved;
     EXPECT_EQ(saved.find("\"ID\": \"Room 1\""), std::string::npos) << saved;
+    // Map taps wait while the transition covers the screen.
+    TapArea("Suite 3");
+    Frames(30);
+    EXPECT_FALSE(Shown(game.UpgradePanel()));
 
     // The popup is up long before the block ends, and its control does nothing until then.
     world_.StepUntil("the popup takes touches", 300,
@@ -849,6 +853,9 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
                      [&] { return !game.LocationTransition()->IsShown(); });
     EXPECT_EQ(game.HotelIndex(), 1);
     EXPECT_EQ(State().UserState().Level, 1);
+    TapArea("Suite 3");
+    Frames(30);
+    EXPECT_TRUE(Shown(game.UpgradePanel()));
 }
 
 TEST_F(LevelUpTest, AQuitInTheHalfSecondBeforeTheSwitchSavesTheWholeLevelUp) {
