@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "engine/Navigation/Navigation.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/Random.h"
+#include "game/Core/State/GamePlayState.h"
+#include "game/Core/State/UserState.h"
+#include "game/Gameplay/Game.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "tests/TempFolder.h"
@@ -19,11 +23,12 @@ namespace {
 
 using HotelTests::HotelWorld;
 
-// The first hotel with every area bought, run for a simulated minute so that cars, guests and
-// cleaners are under way.
+// A hotel (the first unless told) with every area bought, run for a simulated minute so that
+// cars, guests and cleaners are under way.
 struct BoughtHotel {
-    BoughtHotel() {
-        HotelWorld::WriteSave(data.Path(), HotelWorld::EverythingBought(scratch.Path(), 1));
+    explicit BoughtHotel(int32_t hotelLevel = 0) {
+        HotelWorld::WriteSave(data.Path(),
+                              HotelWorld::EverythingBought(scratch.Path(), 1, hotelLevel));
         world = std::make_unique<HotelWorld>(data.Path(), 7);
         for (int frame = 0; frame < 3600; ++frame) {
             world->Step();
@@ -43,6 +48,31 @@ void BM_FirstHotelFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstHotelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SecondHotelFrame(benchmark::State& state) {
+    BoughtHotel hotel(1);
+    for (auto _ : state) {
+        hotel.world->Step();
+    }
+}
+BENCHMARK(BM_SecondHotelFrame)->Unit(benchmark::kMicrosecond);
+
+// The work of the level-up's switch of hotels, all in one frame: every hotel disposed and
+// hidden, the next one shown and set up, and the walking floor built again for it (the first
+// path query after the switch builds it). Alternates between the two hotels.
+void BM_LevelUpSwitch(benchmark::State& state) {
+    BoughtHotel hotel;
+    Gameplay::Game& game = *Gameplay::Game::Instance();
+    Core::State::UserState& record = Core::State::GamePlayState::Instance()->UserState();
+    int32_t level = 0;
+    for (auto _ : state) {
+        level = 1 - level;
+        record.Level = level;
+        game.LoadGame();
+        benchmark::DoNotOptimize(Engine::Navigation::Mesh().PolygonCount());
+    }
+}
+BENCHMARK(BM_LevelUpSwitch)->Unit(benchmark::kMillisecond);
 
 // Where the characters walk: every room's point, the restaurant, the line's free slot.
 std::vector<Engine::Vector3> Destinations(const Gameplay::Hotel& hotel) {
