@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Navigation/Navigation.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
@@ -811,6 +813,11 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
     Game& game = StartOneStarShort();
     ASSERT_EQ(game.HotelIndex(), 0);
     ASSERT_EQ(ExpText(), "39/40");
+    // The walking floor as the first hotel's characters find it ends short of a point of the
+    // second hotel's lobby.
+    const Engine::Vector3 west{-3.8f, 0.0f, 0.0f};
+    EXPECT_GT(Engine::Vector3::Distance(Engine::Navigation::FindClosestPoint(west).value(), west),
+              0.5f);
     BuyTheStar(game);
     const double levelUp = Now();
     // The reset shows at once, with the first hotel's target until the switch.
@@ -828,6 +835,10 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
     EXPECT_NEAR(Now() - levelUp, 0.5, 2 * kStep);
     EXPECT_EQ(ExpText(), "0/60");
     EXPECT_EQ(runtime_.FindObject("Hotel 1")->ActiveSelf(), false);
+    // Characters walk on the second hotel's floor now.
+    const std::optional<Engine::Vector3> floor = Engine::Navigation::FindClosestPoint(west);
+    ASSERT_TRUE(floor);
+    EXPECT_LT(Engine::Vector3::Distance(*floor, west), 0.1f);
     // The panel was released: it closes, and its handling saves the second hotel.
     world_.StepUntil("the panel closes", 60, [&] { return !Shown(game.UpgradePanel()); });
     Frames(2);
