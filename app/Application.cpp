@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot/Bot.h"
 #include "app/Demo/PopupDemo.h"
 #include "app/Demo/TapRecolor.h"
 #include "engine/Animation/AnimationComponents.h"
@@ -39,6 +40,8 @@
 #include "engine/UI/UiComponents.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/StateDump.h"
+
+#include <nlohmann/json.hpp>
 
 #ifndef HOTEL_ASSETS_DIR
 #define HOTEL_ASSETS_DIR "assets"
@@ -220,9 +223,10 @@ int Application::Run() {
     runtime.AddSystem(FramePhase::UiEvents, [](float) { EventSystem::ProcessFrame(); });
     SdlInputSource sdlInput(input);
     std::unique_ptr<InputScriptPlayer> player;
-    if (script) {
+    if (script || line_.bot) {
         player = std::make_unique<InputScriptPlayer>(
-            input, std::move(*script), [&runtime](const std::string& name) {
+            input, script ? std::move(*script) : InputScript(),
+            [&runtime](const std::string& name) {
                 std::optional<Vector2> point;
                 const GameObject* object = runtime.FindObject(name);
                 const Camera* camera = Camera::Main();
@@ -247,6 +251,13 @@ int Application::Run() {
         const std::vector<std::string> pictures = assets.ListFiles("", ".png");
         images.insert(images.end(), pictures.begin(), pictures.end());
         renderer.PrepareImages(images);
+    }
+
+    // The bot taps through the same player as a script, after each frame has run.
+    std::optional<Bot> bot;
+    if (line_.bot) {
+        bot.emplace(runtime, *player);
+        runtime.AddSystem(FramePhase::AfterRender, [&](float) { bot->AfterFrame(); });
     }
 
     std::optional<ScreenshotSeries> series;
@@ -330,6 +341,19 @@ int Application::Run() {
             *line_.stateOut, Gameplay::StateDump::ToText(runtime, frames), &error);
         if (!stateWritten) {
             Log::Error("the state dump was not written: " + error);
+        }
+    }
+
+    if (bot) {
+        bot->Finish();
+        std::fputs(bot->Report().Table().c_str(), stdout);
+        if (line_.botReport) {
+            std::string error;
+            if (!TextFile::WriteAtomically(*line_.botReport, bot->Report().ToJson().dump(2) + "\n",
+                                           &error)) {
+                Log::Error("the bot's report was not written: " + error);
+                stateWritten = false;
+            }
         }
     }
 

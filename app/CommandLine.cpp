@@ -64,6 +64,9 @@ const char* CommandLine::Usage() {
            "(docs/input-script.md)\n"
            "  --state-out FILE      write the game's state as JSON at the end of the run (see "
            "README.md)\n"
+           "  --bot                 the program plays itself (see README.md) and prints its "
+           "pacing figures\n"
+           "  --bot-report FILE     with --bot: write what the bot saw as JSON at the end\n"
            "  --assets DIR          the assets folder (default: the one the program was built "
            "with)\n"
            "  --size WIDTHxHEIGHT   window or headless picture size in pixels (default 540x960)\n"
@@ -148,6 +151,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                             std::to_string(static_cast<int>(kMaxDpi));
                 return std::nullopt;
             }
+        } else if (arg == "--bot") {
+            line.bot = true;
         } else if (arg == "--sdk-fail") {
             line.sdkFail = true;
         } else if (arg == "--startup-times") {
@@ -157,7 +162,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--generate-guid") {
             line.generateGuid = true;
         } else if (arg == "--assets" || arg == "--screenshot" || arg == "--input" ||
-                   arg == "--state-out") {
+                   arg == "--state-out" || arg == "--bot-report") {
             if (!value(text) || text.empty()) {
                 if (error.empty())
                     error = std::string(arg) + " takes a path";
@@ -166,6 +171,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             (arg == "--assets"       ? line.assetsDir
              : arg == "--screenshot" ? line.screenshot
              : arg == "--input"      ? line.inputScript
+             : arg == "--bot-report" ? line.botReport
                                      : line.stateOut) = std::string(text);
         } else if (arg == "--screenshot-every") {
             std::string_view dir;
@@ -180,6 +186,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
+    }
+    if (line.botReport && !line.bot) {
+        error = "--bot-report needs --bot";
+        return std::nullopt;
     }
     return line;
 }

@@ -46,13 +46,22 @@ std::pair<Vector2, Vector2> PinchFingers(const InputScript::Action& action, Vect
 }  // namespace
 
 InputScriptPlayer::InputScriptPlayer(Input& input, InputScript script, ObjectResolver resolver)
-    : input_(input), script_(std::move(script)), resolver_(std::move(resolver)) {
-    for (const InputScript::Action& action : script_.Actions()) {
-        runs_.push_back({&action, State::Waiting, Vector2{}, Vector2{}});
+    : input_(input), resolver_(std::move(resolver)) {
+    for (const InputScript::Action& action : script.Actions()) {
+        runs_.push_back({action, State::Waiting, Vector2{}, Vector2{}});
+        nextIndex_ = std::max(nextIndex_, action.index + 1);
     }
     std::stable_sort(runs_.begin(), runs_.end(),
-                     [](const Run& a, const Run& b) { return a.action->time < b.action->time; });
+                     [](const Run& a, const Run& b) { return a.action.time < b.action.time; });
     input_.SetFeeder([this](double time) { Feed(time); });
+}
+
+void InputScriptPlayer::Add(InputScript::Action action) {
+    action.index = nextIndex_++;
+    const auto place =
+        std::upper_bound(runs_.begin(), runs_.end(), action.time,
+                         [](double time, const Run& run) { return time < run.action.time; });
+    runs_.insert(place, {std::move(action), State::Waiting, Vector2{}, Vector2{}});
 }
 
 InputScriptPlayer::~InputScriptPlayer() {
@@ -60,22 +69,22 @@ InputScriptPlayer::~InputScriptPlayer() {
 }
 
 bool InputScriptPlayer::Finished() const {
-    return std::all_of(runs_.begin(), runs_.end(),
-                       [](const Run& run) { return run.state == State::Done; });
+    return runs_.empty();
 }
 
 void InputScriptPlayer::Feed(double time) {
     for (Run& run : runs_) {
-        if (run.state == State::Waiting && time >= run.action->time - kTimeTolerance) {
+        if (run.state == State::Waiting && time >= run.action.time - kTimeTolerance) {
             run.state = Start(run) ? State::Active : State::Done;
         } else if (run.state == State::Active) {
             Step(run, time);
         }
     }
+    std::erase_if(runs_, [](const Run& run) { return run.state == State::Done; });
 }
 
 bool InputScriptPlayer::Start(Run& run) {
-    const InputScript::Action& action = *run.action;
+    const InputScript::Action& action = run.action;
     if (action.type == ActionType::Key) {
         input_.KeyDown(action.key);
         return false;
@@ -121,7 +130,7 @@ bool InputScriptPlayer::Start(Run& run) {
 }
 
 void InputScriptPlayer::Step(Run& run, double time) {
-    const InputScript::Action& action = *run.action;
+    const InputScript::Action& action = run.action;
     const double elapsed = time - action.time;
     const bool done = elapsed >= action.duration - kTimeTolerance;
     const float progress =
@@ -159,8 +168,8 @@ std::optional<Vector2> InputScriptPlayer::Resolve(const Run& run,
         position = resolver_(point.object);
     }
     if (!position) {
-        Log::Error("Input script: action " + std::to_string(run.action->index) + " (" +
-                   std::string(InputScript::TypeName(run.action->type)) + "): object \"" +
+        Log::Error("Input script: action " + std::to_string(run.action.index) + " (" +
+                   std::string(InputScript::TypeName(run.action.type)) + "): object \"" +
                    point.object + "\" has no screen position; action skipped");
     }
     return position;

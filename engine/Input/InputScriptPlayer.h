@@ -30,6 +30,10 @@ class Input;
 // Named points are resolved when their action starts (a drag's end too). If the resolver
 // cannot place one, an error naming the object and the action is logged and the action is
 // skipped.
+//
+// A program that plays by itself adds actions while the script runs (Add); they join the same
+// queue and play by the same rules. Played actions are dropped, so a long run keeps only what
+// is still to come.
 class InputScriptPlayer {
 public:
     // The screen position (pixels, bottom-left origin) of the named scene object, or nullopt
@@ -43,13 +47,18 @@ public:
 
     void SetObjectResolver(ObjectResolver resolver) { resolver_ = std::move(resolver); }
 
+    // Queues one more action, after those of the same time. Its index (for finger ids and
+    // messages) is the next one after the script's and the earlier additions'. An action whose
+    // time has passed starts in the next frame.
+    void Add(InputScript::Action action);
+
     // Every action has been played or skipped.
     bool Finished() const;
 
 private:
     enum class State { Waiting, Active, Done };
     struct Run {
-        const InputScript::Action* action;
+        InputScript::Action action;
         State state = State::Waiting;
         Vector2 from;
         Vector2 to;
@@ -61,9 +70,9 @@ private:
     std::optional<Vector2> Resolve(const Run& run, const InputScript::Point& point) const;
 
     Input& input_;
-    InputScript script_;
     ObjectResolver resolver_;
-    std::vector<Run> runs_;  // in order of time, then of the file
+    std::vector<Run> runs_;  // not yet done, in order of time, then of the file and of Add
+    std::size_t nextIndex_ = 0;
 };
 
 }  // namespace Engine

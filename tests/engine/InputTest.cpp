@@ -577,6 +577,34 @@ TEST_F(InputTest, ScriptWithoutResolverSkipsNamedPoints) {
                              "no screen position; action skipped"));
 }
 
+TEST_F(InputTest, ActionsAddedDuringARunPlayInTheSameQueue) {
+    InputScriptPlayer player(input, ParseOrFail(R"({"actions": [
+        {"type": "drag", "time": 0.25, "from": [0, 0], "to": [0, 300], "duration": 0.375}
+    ]})"));
+    EXPECT_EQ(Frame(kStep), "");
+
+    InputScript::Action late;  // due already: starts in the next frame
+    late.type = InputScript::ActionType::Tap;
+    late.time = 0.0;
+    late.from.position = {50, 60};
+    player.Add(late);
+    InputScript::Action later = late;  // while the drag runs, with a finger of its own
+    later.time = 0.375;
+    later.from.position = {70, 80};
+    player.Add(later);
+
+    EXPECT_EQ(Frame(kStep), "0 Began (50,60); 1 Began (0,0) | down");
+    EXPECT_EQ(Frame(kStep), "0 Ended (50,60); 1 Moved (0,100); 2 Began (70,80) | up");
+    EXPECT_EQ(Frame(kStep), "1 Moved (0,200); 2 Ended (70,80) | ");
+    EXPECT_FALSE(player.Finished());
+    EXPECT_EQ(Frame(kStep), "0 Ended (0,300) | up");
+    EXPECT_TRUE(player.Finished());
+
+    player.Add(late);  // an emptied queue takes actions again
+    EXPECT_FALSE(player.Finished());
+    EXPECT_EQ(Frame(kStep), "0 Began (50,60) | down");
+}
+
 TEST_F(InputTest, DestroyedPlayerFeedsNoMore) {
     {
         InputScriptPlayer player(input, ParseOrFail(R"({"actions": [

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math/Vector2.h"
+
+namespace Engine {
+class Runtime;
+}
+
+// What the bot sees of the game in one frame: the player record, the current hotel's areas
+// with their prices, the tips waiting in rooms, the panels and whether the interface takes
+// input, and where on the screen each thing can be tapped. Read from the live objects' public
+// getters (as the state dump reads them); reading changes nothing.
+class BotView {
+public:
+    struct Item {
+        std::string name;
+        int32_t level = 0;
+        int32_t price = 0;       // [money] what the panel charges for the next level
+        int64_t energyNeed = 0;  // [energy] free energy the next level needs
+    };
+    struct Area {
+        std::string name;
+        bool locked = false;
+        int32_t unlockPrice = 0;   // [money]
+        int32_t unlockEnergy = 0;  // [energy] needed free
+        bool tappable = false;     // its collider is on (the tutorial turns the others off)
+        std::optional<Engine::Vector2> tapPoint;  // [screen pixels] its collider's centre
+        std::vector<Item> items;
+    };
+    struct Tips {
+        int area = -1;                            // index into areas
+        int32_t tips = 0;                         // [money] waiting
+        std::optional<Engine::Vector2> tapPoint;  // [screen pixels] the marker's centre
+    };
+    struct Panel {
+        bool active = false;    // the panel's object is on (also while it fades)
+        bool open = false;      // shown and not closing
+        int area = -1;          // index into areas of the area shown, or -1
+        int selectedItem = -1;  // the upgrade panel's selected entry, or -1
+    };
+
+    double time = 0.0;    // [s] simulated
+    bool loaded = false;  // a hotel is current and the player record is there
+    int hotelIndex = -1;
+    int32_t level = 0;
+    int64_t money = 0;
+    int32_t exp = 0;
+    bool tutorialPassed = false;
+    int32_t tutorialPressesLeft = 0;  // upgrade presses the tutorial still waits for
+    bool uiBlocked = false;  // the interface takes no taps (a purchase, the tutorial, a level-up)
+    bool mapTapsOn = false;  // the game turns map taps into tips or panels
+    int32_t freeEnergy = 0;
+    int upgradeEntries = 0;  // entries the upgrade panel lists at most
+    std::vector<Area> areas;
+    std::vector<Tips> tips;
+    Panel upgradePanel;
+    Panel unlockPanel;
+
+    // The tutorial runs: a first game (level 0) whose record has not passed it yet.
+    bool TutorialRunning() const { return loaded && level == 0 && !tutorialPassed; }
+    // Whether the money and free energy cover the item's next level now.
+    bool CanBuy(const Area& area, const Item& item) const;
+    bool CanUnlock(const Area& area) const;
+    // Something can be bought or unlocked now (listed items only).
+    bool AnythingAffordable() const;
+
+    // Names of the panels' controls in the game scene, tapped by name.
+    static constexpr const char* kUpgradeButton = "Upgrade Button";
+    static constexpr const char* kUpgradeClose = "Upgrade Close";
+    static constexpr const char* kUnlockButton = "Unlock Button";
+    static constexpr const char* kUnlockClose = "Unlock Close";
+    // "Upgrade Entry 1" for the first item, and so on.
+    static std::string UpgradeEntryName(int item);
+
+    // The game as it is now; `loaded` false before the game scene has a hotel.
+    static BotView Read(const Engine::Runtime& runtime);
+};
