@@ -1,5 +1,8 @@
 #include "app/Bot/Bot.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Input/InputScriptPlayer.h"
@@ -58,7 +61,9 @@ Bot::Bot(Engine::Runtime& runtime, Engine::InputScriptPlayer& player)
     : runtime_(runtime), player_(player) {}
 
 void Bot::AfterFrame() {
-    BotView view = BotView::Read(runtime_);
+    const double time = runtime_.GetClock().Time();
+    const bool deciding = time + 1e-9 >= nextDecision_;
+    BotView view = BotView::Read(runtime_, deciding && !pending_);
     if (pending_) {
         if (Done(*pending_, view)) {
             pending_.reset();
@@ -71,16 +76,14 @@ void Bot::AfterFrame() {
             pending_.reset();
             nextDecision_ = view.time + kReactionTime;
         }
-    }
-    if (!pending_ && view.time + 1e-9 >= nextDecision_) {
+    } else if (deciding) {
         const std::optional<BotPolicy::Tap> tap = BotPolicy::Decide(view);
-        if (!tap) {
-            steadying_.reset();
-        } else if (!tap->control.empty() || (steadying_ && SameTap(*steadying_, *tap))) {
+        if (tap && (!tap->control.empty() || (steadying_ && SameTap(*steadying_, *tap)))) {
             Queue(*tap, view);
             steadying_.reset();
         } else {
             steadying_ = tap;
+            nextDecision_ = view.time + (tap ? 0.0 : kLookInterval);
         }
     }
     report_.Observe(std::move(view));
@@ -99,6 +102,15 @@ void Bot::Queue(const BotPolicy::Tap& tap, const BotView& view) {
         action.from.position = tap.point;
     } else {
         action.from.object = tap.control;
+    }
+    if (std::getenv("BOT_DEBUG")) {
+        std::fprintf(stderr,
+                     "DEBUG t=%.3f tap %s (%.1f,%.1f) money=%lld up=%d/%d unl=%d/%d blocked=%d "
+                     "map=%d presses=%d sel=%d\n",
+                     view.time, tap.target.c_str(), tap.point.x, tap.point.y, (long long)view.money,
+                     view.upgradePanel.active, view.upgradePanel.open, view.unlockPanel.active,
+                     view.unlockPanel.open, view.uiBlocked, view.mapTapsOn,
+                     view.tutorialPressesLeft, view.upgradePanel.selectedItem);
     }
     player_.Add(std::move(action));
     report_.TapMade();

@@ -18,7 +18,8 @@ class Runtime;
 // touches a player's finger makes, on a control by its name or on a point of the map. It never
 // calls the game.
 //
-// A tap on the map waits until its point has held still for a frame (the camera may glide). A
+// With nothing to do it looks again every kLookInterval. A tap on the map waits until its point
+// has held still between two looks (the camera may glide). A
 // tap that has not had its effect within kTapTimeout is counted as hitting nothing. Between
 // taps the bot takes kReactionTime, as a person would.
 class Bot {
@@ -26,6 +27,7 @@ public:
     static constexpr double kTapHold = 0.1;       // [s] finger down
     static constexpr double kTapTimeout = 2.0;    // [s] from queuing to the effect
     static constexpr double kReactionTime = 0.3;  // [s] after a tap's effect before the next
+    static constexpr double kLookInterval = 0.1;  // [s] between looks while there is nothing to do
 
     Bot(Engine::Runtime& runtime, Engine::InputScriptPlayer& player);
 

@@ -108,16 +108,16 @@ std::optional<BotPolicy::Tap> BotPolicy::OnTheMap(const BotView& view) {
         return std::nullopt;
     }
     if (view.TutorialRunning()) {
-        // The tutorial blocks the interface but lets its one area take the tap.
+        // The tutorial blocks the interface but lets the one area it points at take the tap.
+        const auto tappable = std::count_if(view.areas.begin(), view.areas.end(),
+                                            [](const auto& area) { return area.tappable; });
+        if (!view.tutorialPointsAtMap || tappable != 1) {
+            return std::nullopt;
+        }
         for (std::size_t a = 0; a < view.areas.size(); ++a) {
             const BotView::Area& area = view.areas[a];
             if (area.tappable && area.tapPoint) {
-                const bool alone =
-                    std::count_if(view.areas.begin(), view.areas.end(),
-                                  [](const auto& other) { return other.tappable; }) == 1;
-                if (alone) {
-                    return MapTap(Goal::OpenPanel, *area.tapPoint, static_cast<int>(a), area.name);
-                }
+                return MapTap(Goal::OpenPanel, *area.tapPoint, static_cast<int>(a), area.name);
             }
         }
         return std::nullopt;

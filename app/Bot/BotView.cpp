@@ -27,9 +27,6 @@ namespace {
 
 using Gameplay::Upgrades::UpgradableArea;
 
-// Upgrade panel entries looked for by name; more than the panel could show.
-constexpr int kMostEntries = 16;
-
 // Where a finger lands on the collider's centre, when that is on the screen, in front of the
 // camera and not under the interface (which would take the touch).
 std::optional<Engine::Vector2> TapPoint(const Engine::GameObject& object) {
@@ -91,7 +88,7 @@ std::string BotView::UpgradeEntryName(int item) {
     return "Upgrade Entry " + std::to_string(item + 1);
 }
 
-BotView BotView::Read(const Engine::Runtime& runtime) {
+BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
     BotView view;
     view.time = runtime.GetClock().Time();
     auto* state = ::Core::State::GamePlayState::Instance();
@@ -110,13 +107,19 @@ BotView BotView::Read(const Engine::Runtime& runtime) {
     if (const auto* tutorial = game->Tutorial()) {
         view.tutorialPressesLeft = tutorial->RequestedRemaining();
     }
+    if (view.TutorialRunning()) {
+        const auto shown = [&runtime](const char* name) {
+            const Engine::GameObject* object = runtime.FindObject(name);
+            return object && object->ActiveInHierarchy();
+        };
+        view.tutorialPointsAtMap = shown(kTutorialCircle) && shown(kTutorialHand);
+    }
     const auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance();
     view.uiBlocked = !Engine::EventSystem::IsOn() || (blocker && blocker->IsRestricted());
     view.mapTapsOn = game->CastEnabled();
     view.freeEnergy = hotel->EnergyRoom()->GetFreeEnergy();
-    while (view.upgradeEntries < kMostEntries &&
-           runtime.FindObject(UpgradeEntryName(view.upgradeEntries))) {
-        ++view.upgradeEntries;
+    if (const auto* panel = game->UpgradePanel()) {
+        view.upgradeEntries = static_cast<int>(panel->Items().size());
     }
 
     std::vector<const UpgradableArea*> all;
@@ -131,10 +134,12 @@ BotView BotView::Read(const Engine::Runtime& runtime) {
         seen.locked = area->Locked();
         seen.unlockPrice = area->UnlockPrice();
         seen.unlockEnergy = area->UnlockEnergy();
-        const auto* collider = area->GetGameObject().GetComponent<Engine::Collider>();
-        seen.tappable = collider && collider->IsActiveAndEnabled();
-        if (seen.tappable) {
-            seen.tapPoint = TapPoint(area->GetGameObject());
+        if (tapPoints) {
+            const auto* collider = area->GetGameObject().GetComponent<Engine::Collider>();
+            seen.tappable = collider && collider->IsActiveAndEnabled();
+            if (seen.tappable) {
+                seen.tapPoint = TapPoint(area->GetGameObject());
+            }
         }
         const bool energyRoom = area == hotel->EnergyRoom();
         for (const auto& itemRef : area->UpgradableItems()) {
@@ -148,18 +153,24 @@ BotView BotView::Read(const Engine::Runtime& runtime) {
         view.areas.push_back(std::move(seen));
     }
 
-    for (const auto* marker : runtime.FindObjectsOfType<Gameplay::Upgrades::Rooms::RoomTips>()) {
-        const auto* room = marker->Room();
+    for (const auto& roomRef : hotel->Rooms()) {
+        const auto* room = roomRef.Get();
         const int area = IndexOf(view.areas, all, room);
-        if (area < 0 || room->Tips() <= 0) {
-            continue;
+        if (area >= 0 && room->Tips() > 0) {
+            view.tips.push_back({area, room->Tips(), std::nullopt});
         }
-        const auto* collider = marker->GetGameObject().GetComponent<Engine::Collider>();
-        std::optional<Engine::Vector2> point;
-        if (collider && collider->IsActiveAndEnabled()) {
-            point = TapPoint(marker->GetGameObject());
+    }
+    if (tapPoints && !view.tips.empty()) {
+        for (const auto* marker :
+             runtime.FindObjectsOfType<Gameplay::Upgrades::Rooms::RoomTips>()) {
+            const auto* collider = marker->GetGameObject().GetComponent<Engine::Collider>();
+            for (Tips& tips : view.tips) {
+                if (collider && collider->IsActiveAndEnabled() &&
+                    IndexOf(view.areas, all, marker->Room()) == tips.area) {
+                    tips.tapPoint = TapPoint(marker->GetGameObject());
+                }
+            }
         }
-        view.tips.push_back({area, room->Tips(), point});
     }
     std::sort(view.tips.begin(), view.tips.end(),
               [](const Tips& a, const Tips& b) { return a.area < b.area; });

@@ -28,8 +28,10 @@ public:
         bool locked = false;
         int32_t unlockPrice = 0;   // [money]
         int32_t unlockEnergy = 0;  // [energy] needed free
-        bool tappable = false;     // its collider is on (the tutorial turns the others off)
-        std::optional<Engine::Vector2> tapPoint;  // [screen pixels] its collider's centre
+        // Read with the tap points only: its collider is on (the tutorial turns the others
+        // off), and where [screen pixels] its centre is seen, when on the screen.
+        bool tappable = false;
+        std::optional<Engine::Vector2> tapPoint;
         std::vector<Item> items;
     };
     struct Tips {
@@ -51,7 +53,8 @@ public:
     int64_t money = 0;
     int32_t exp = 0;
     bool tutorialPassed = false;
-    int32_t tutorialPressesLeft = 0;  // upgrade presses the tutorial still waits for
+    int32_t tutorialPressesLeft = 0;   // upgrade presses the tutorial still waits for
+    bool tutorialPointsAtMap = false;  // the tutorial's circle and hand mark an area
     bool uiBlocked = false;  // the interface takes no taps (a purchase, the tutorial, a level-up)
     bool mapTapsOn = false;  // the game turns map taps into tips or panels
     int32_t freeEnergy = 0;
@@ -69,14 +72,18 @@ public:
     // Something can be bought or unlocked now (listed items only).
     bool AnythingAffordable() const;
 
-    // Names of the panels' controls in the game scene, tapped by name.
+    // Names of the panels' controls in the game scene, tapped by name; the entries are
+    // "Upgrade Entry 1" for the first item, and so on.
     static constexpr const char* kUpgradeButton = "Upgrade Button";
     static constexpr const char* kUpgradeClose = "Upgrade Close";
     static constexpr const char* kUnlockButton = "Unlock Button";
     static constexpr const char* kUnlockClose = "Unlock Close";
-    // "Upgrade Entry 1" for the first item, and so on.
+    // The tutorial's marks, looked at by name.
+    static constexpr const char* kTutorialCircle = "Highlight Circle";
+    static constexpr const char* kTutorialHand = "Hand";
     static std::string UpgradeEntryName(int item);
 
-    // The game as it is now; `loaded` false before the game scene has a hotel.
-    static BotView Read(const Engine::Runtime& runtime);
+    // The game as it is now; `loaded` false before the game scene has a hotel. Without
+    // `tapPoints` no screen point is worked out (the points are what costs).
+    static BotView Read(const Engine::Runtime& runtime, bool tapPoints);
 };

@@ -34,6 +34,8 @@ public:
     UIUpgradePanelHeader* Header() const { return _header.Get(); }
     UpgradableArea* SelectedArea() const { return _selectedArea.Get(); }
     UIUpgradeItem* SelectedItem() const { return _selectedItem.Get(); }
+    // The list's entries; entry i shows the area's item i.
+    const std::vector<Engine::Ref<UIUpgradeItem>>& Items() const { return _items; }
 
     // Binds the area, selects the first entry, fades in and waits for the release; then plays
     // the closing sound, hides the item arrows, drops pending input and starts the fade-out.
