@@ -45,4 +45,15 @@ TEST(CommandLine, NumbersOfTimeMustBeFiniteAndPositive) {
     EXPECT_EQ(line->screenshotEvery, 0.5);
 }
 
+TEST(CommandLine, BotReportComesWithTheBot) {
+    std::string error;
+    EXPECT_FALSE(Parse({"--bot-report", "r.json"}, error));
+    EXPECT_EQ(error, "--bot-report needs --bot");
+
+    const std::optional<CommandLine> line = Parse({"--bot-report", "r.json", "--bot"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->bot);
+    EXPECT_EQ(line->botReport, "r.json");
+}
+
 }  // namespace

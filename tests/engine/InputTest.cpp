@@ -595,9 +595,9 @@ TEST_F(InputTest, ActionsAddedDuringARunPlayInTheSameQueue) {
 
     EXPECT_EQ(Frame(kStep), "0 Began (50,60); 1 Began (0,0) | down");
     EXPECT_EQ(Frame(kStep), "0 Ended (50,60); 1 Moved (0,100); 2 Began (70,80) | up");
-    EXPECT_EQ(Frame(kStep), "1 Moved (0,200); 2 Ended (70,80) | ");
+    EXPECT_EQ(Frame(kStep), "1 Moved (0,200); 2 Ended (70,80)");
     EXPECT_FALSE(player.Finished());
-    EXPECT_EQ(Frame(kStep), "0 Ended (0,300) | up");
+    EXPECT_EQ(Frame(kStep), "1 Ended (0,300)");
     EXPECT_TRUE(player.Finished());
 
     player.Add(late);  // an emptied queue takes actions again

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Bot/BotReport.h"
+#include "app/Bot/BotView.h"
+
+namespace {
+
+using Span = BotReport::Span;
+
+// One room with a bed (price 50) and a locked room (unlock 80), nothing free to spend.
+BotView View(double time, int64_t money, int32_t bedLevel = 1, bool locked = true,
+             bool passed = true, int hotel = 0) {
+    BotView view;
+    view.loaded = true;
+    view.time = time;
+    view.hotelIndex = hotel;
+    view.tutorialPassed = passed;
+    view.money = money;
+    view.upgradeEntries = 4;
+    BotView::Area room{"Room 1", false, 0, 0, false, std::nullopt, {{"Bed", bedLevel, 50, 0}}};
+    BotView::Area other{"Room 2", locked, 80, 0, false, std::nullopt, {{"Bed", 1, 50, 0}}};
+    view.areas = {room, other};
+    return view;
+}
+
+TEST(BotReport, FollowsControlPurchasesWaitsAndHotels) {
+    BotReport report;
+    report.Observe(View(1.0, 60, 1, true, false));    // the tutorial: not under control yet
+    report.Observe(View(2.0, 60, 2, true, false));    // its purchase
+    report.Observe(View(4.0, 10, 2));                 // control: nothing affordable
+    report.Observe(View(30.0, 50, 2));                // the bed can be bought
+    report.Observe(View(31.0, 0, 3));                 // and is
+    report.Observe(View(50.0, 80, 3));                // the unlock can be paid
+    report.Observe(View(51.0, 0, 3, false));          // and is
+    report.Observe(View(60.0, 0, 1, true, true, 1));  // the next hotel, waiting again
+    report.Observe(View(70.0, 0, 1, true, true, 1));
+    report.Finish();
+
+    ASSERT_EQ(report.ControlStart(), 4.0);
+    const auto& purchases = report.Purchases();
+    ASSERT_EQ(purchases.size(), 3u);
+    EXPECT_EQ(purchases[0].time, 2.0);
+    EXPECT_EQ(purchases[0].level, 2);
+    EXPECT_EQ(purchases[1].price, 50);
+    EXPECT_EQ(purchases[2].item, "");  // the unlock
+    EXPECT_EQ(purchases[2].price, 80);
+
+    ASSERT_EQ(report.Stays().size(), 2u);
+    const std::vector<BotReport::Figures> figures = report.AllFigures();
+    EXPECT_EQ(figures[0].firstAffordable, 26.0);
+    EXPECT_EQ(figures[0].firstPurchase, 27.0);
+    EXPECT_EQ(figures[0].purchasesInThreeMinutes, 2);  // the tutorial's is not counted
+    EXPECT_EQ(figures[0].longestWait.start, 0.0);
+    EXPECT_EQ(figures[0].longestWait.end, 26.0);
+    EXPECT_EQ(figures[0].nextHotelReached, 56.0);
+    EXPECT_EQ(figures[1].hotel, 1);
+    EXPECT_EQ(figures[1].firstAffordable, std::nullopt) << "the run ended waiting";
+    EXPECT_EQ(figures[1].longestWait.end - figures[1].longestWait.start, 10.0);
+
+    const nlohmann::ordered_json json = report.ToJson();
+    EXPECT_EQ(json["secondHotelReached"], 56.0);
+    EXPECT_EQ(json["purchases"][0]["time"], -2.0);
+    EXPECT_EQ(json["unlocks"][0]["area"], "Room 2");
+    EXPECT_EQ(json["unlocks"][0]["time"], 47.0);
+    EXPECT_EQ(json["samples"][0]["money"], 10);
+}
+
+TEST(BotReport, FiguresCountOnlyWhatFallsInTheirWindows) {
+    const BotReport::Stay stay{0, 100.0, 2000.0, false};
+    const std::vector<BotReport::Purchase> purchases = {
+        {90.0, 0, "Room 1", "Bed", 2, 10},   // before the stay
+        {150.0, 0, "Room 1", "Bed", 3, 10},  // the first
+        {279.0, 0, "Room 1", "Bed", 4, 10},  // within 3 minutes
+        {281.0, 0, "Room 1", "Bed", 5, 10},  // just after
+    };
+    const std::vector<Span> waits = {
+        {50.0, 120.0},    // from before the stay: counts from its start
+        {700.0, 760.0},   // 60 s inside the first 15 minutes
+        {990.0, 1090.0},  // 100 s, of which 10 s inside the first 15 minutes
+        {1500.0, 1800.0},
+    };
+    const BotReport::Figures f = BotReport::FiguresOf(stay, purchases, waits);
+    EXPECT_EQ(f.firstAffordable, 20.0);
+    EXPECT_EQ(f.firstPurchase, 50.0);
+    EXPECT_EQ(f.purchasesInThreeMinutes, 2);
+    EXPECT_EQ(f.longestWaitInFifteenMinutes.start, 600.0);
+    EXPECT_EQ(f.longestWaitInFifteenMinutes.end, 660.0);
+    EXPECT_EQ(f.longestWaitInFirstHour.start, 1400.0);
+    EXPECT_EQ(f.longestWaitInFirstHour.end, 1700.0);
+    EXPECT_EQ(f.length, 1900.0);
+    EXPECT_EQ(f.nextHotelReached, std::nullopt);
+}
+
+}  // namespace
