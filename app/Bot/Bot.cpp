@@ -29,6 +29,10 @@ const char* GoalName(BotPolicy::Goal goal) {
             return "unlock an area";
         case BotPolicy::Goal::ClosePanel:
             return "close the panel";
+        case BotPolicy::Goal::Continue:
+            return "close the greeting";
+        case BotPolicy::Goal::Pan:
+            return "move the map";
     }
     return "?";
 }
@@ -62,13 +66,28 @@ Bot::Bot(Engine::Runtime& runtime, Engine::InputScriptPlayer& player)
 
 void Bot::AfterFrame() {
     const double time = runtime_.GetClock().Time();
-    const bool deciding = time + 1e-9 >= nextDecision_;
-    BotView view = BotView::Read(runtime_, deciding && !pending_);
+    const bool deciding = !pending_ && time + 1e-9 >= nextDecision_;
+    // The greeting and the map's moves are seen with the points.
+    const bool watching = pending_ && (pending_->tap.goal == BotPolicy::Goal::Continue ||
+                                       pending_->tap.goal == BotPolicy::Goal::Pan);
+    BotView view = BotView::Read(runtime_, watching);
+    if (view.hotelIndex != hotel_) {
+        if (hotel_ >= 0) {
+            greetingUntil_ = time + kGreetingWatch;
+        }
+        hotel_ = view.hotelIndex;
+    }
+    if (deciding && !watching &&
+        (view.AnythingAffordable() || !view.tips.empty() || view.upgradePanel.active ||
+         view.unlockPanel.active || view.TutorialRunning() || time < greetingUntil_)) {
+        view = BotView::Read(runtime_, true);
+    }
     if (pending_) {
         if (Done(*pending_, view)) {
             pending_.reset();
             nextDecision_ = view.time + kReactionTime;
-        } else if (view.time - pending_->queuedAt >= kTapTimeout) {
+        } else if (view.time - pending_->queuedAt >=
+                   kTapTimeout + (pending_->tap.drag ? kDragDuration : 0.0)) {
             report_.TapMissed(pending_->queuedAt, pending_->tap.target,
                               GoalName(pending_->tap.goal));
             Engine::Log::Warning("bot: the tap on " + pending_->tap.target + " to " +
@@ -95,9 +114,11 @@ void Bot::Finish() {
 
 void Bot::Queue(const BotPolicy::Tap& tap, const BotView& view) {
     Engine::InputScript::Action action;
-    action.type = Engine::InputScript::ActionType::Tap;
+    action.type =
+        tap.drag ? Engine::InputScript::ActionType::Drag : Engine::InputScript::ActionType::Tap;
     action.time = view.time;  // plays from the next frame
-    action.duration = kTapHold;
+    action.duration = tap.drag ? kDragDuration : kTapHold;
+    action.to.position = tap.to;
     if (tap.control.empty()) {
         action.from.position = tap.point;
     } else {
@@ -128,7 +149,8 @@ bool Bot::Done(const Pending& pending, const BotView& now) {
     }
     switch (tap.goal) {
         case BotPolicy::Goal::OpenPanel:
-            return now.upgradePanel.active || now.unlockPanel.active;
+            return (now.upgradePanel.active && now.upgradePanel.area == tap.area) ||
+                   (now.unlockPanel.active && now.unlockPanel.area == tap.area);
         case BotPolicy::Goal::CollectTips:
             return false;  // only the claim above
         case BotPolicy::Goal::SelectItem:
@@ -142,6 +164,14 @@ bool Bot::Done(const Pending& pending, const BotView& now) {
             return tap.area < static_cast<int>(now.areas.size()) && !now.areas[tap.area].locked;
         case BotPolicy::Goal::ClosePanel:
             return !now.upgradePanel.open && !now.unlockPanel.open;
+        case BotPolicy::Goal::Continue:
+            return !now.newHotelPopup.open;
+        case BotPolicy::Goal::Pan: {
+            const auto& was = before.areas[tap.area].screenPoint;
+            const auto& is = now.areas[tap.area].screenPoint;
+            return now.time - pending.queuedAt >= kDragDuration &&
+                   (!was || !is || (*is - *was).Length() > kStill);
+        }
     }
     return false;
 }

@@ -18,7 +18,9 @@ class Runtime;
 // touches a player's finger makes, on a control by its name or on a point of the map. It never
 // calls the game.
 //
-// With nothing to do it looks again every kLookInterval. A tap on the map waits until its point
+// With nothing to do it looks again every kLookInterval; it works out where things are on
+// the screen only when there is something to tap (money to spend, tips, a panel, the tutorial,
+// a new hotel's greeting). A tap on the map waits until its point
 // has held still between two looks (the camera may glide). A
 // tap that has not had its effect within kTapTimeout is counted as hitting nothing. Between
 // taps the bot takes kReactionTime, as a person would.
@@ -28,6 +30,9 @@ public:
     static constexpr double kTapTimeout = 2.0;    // [s] from queuing to the effect
     static constexpr double kReactionTime = 0.3;  // [s] after a tap's effect before the next
     static constexpr double kLookInterval = 0.1;  // [s] between looks while there is nothing to do
+    static constexpr double kDragDuration = 0.5;  // [s] a drag of the map
+    // [s] after the game moves on to another hotel, the bot looks for its greeting.
+    static constexpr double kGreetingWatch = 60.0;
 
     Bot(Engine::Runtime& runtime, Engine::InputScriptPlayer& player);
 
@@ -55,4 +60,6 @@ private:
     std::optional<Pending> pending_;
     std::optional<BotPolicy::Tap> steadying_;  // a map tap waiting for its point to hold still
     double nextDecision_ = 0.0;
+    int hotel_ = -1;              // the hotel of the last look
+    double greetingUntil_ = 0.0;  // [s] a moved-on game may greet its new hotel till then
 };

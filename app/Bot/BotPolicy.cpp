@@ -58,6 +58,12 @@ std::optional<BotPolicy::Tap> BotPolicy::Decide(const BotView& view) {
     if (!view.loaded) {
         return std::nullopt;
     }
+    if (view.newHotelPopup.active) {
+        if (!view.newHotelPopup.open || view.uiBlocked) {
+            return std::nullopt;
+        }
+        return ControlTap(Goal::Continue, BotView::kNewHotelContinue);
+    }
     if (view.upgradePanel.active) {
         return InUpgradePanel(view);
     }
@@ -139,5 +145,27 @@ std::optional<BotPolicy::Tap> BotPolicy::OnTheMap(const BotView& view) {
     if (area >= 0 && view.areas[area].tapPoint) {
         return MapTap(Goal::OpenPanel, *view.areas[area].tapPoint, area, view.areas[area].name);
     }
+    for (const BotView::Tips& tips : view.tips) {
+        if (tips.screenPoint) {
+            return PanTo(view, *tips.screenPoint, tips.area, view.areas[tips.area].name + " tips");
+        }
+    }
+    if (area >= 0 && view.areas[area].screenPoint) {
+        return PanTo(view, *view.areas[area].screenPoint, area, view.areas[area].name);
+    }
     return std::nullopt;
+}
+
+BotPolicy::Tap BotPolicy::PanTo(const BotView& view, Engine::Vector2 target, int area,
+                                const std::string& name) {
+    const Engine::Vector2 middle = view.screenSize * 0.5f;
+    Engine::Vector2 move = middle - target;
+    const float most = 0.4f * std::min(view.screenSize.x, view.screenSize.y);
+    if (move.Length() > most) {
+        move = move * (most / move.Length());
+    }
+    Tap tap = MapTap(Goal::Pan, middle, area, "the map toward " + name);
+    tap.drag = true;
+    tap.to = middle + move;
+    return tap;
 }

@@ -12,10 +12,12 @@
 //   as it asks.
 // - Otherwise, with the map free: collect the tips of a room that has some; else open a locked
 //   area that can be unlocked now; else open the area of the cheapest upgrade that can be
-//   bought now (ties: the first area, then the first item).
+//   bought now (ties: the first area, then the first item). What is off the screen or under
+//   the interface is first dragged into view.
 // - In the unlock panel: build when it can, else close.
 // - In the upgrade panel: while the cheapest thing to buy is one of this area's items, select
 //   it and press the upgrade button; then close.
+// - On the next hotel's greeting: press its button once it takes touches.
 // - Wait while a panel fades, the interface is blocked or the map takes no taps.
 class BotPolicy {
 public:
@@ -28,13 +30,18 @@ public:
         TutorialPress,  // the tutorial counts a press
         Unlock,         // `area` is unlocked
         ClosePanel,     // the open panel closes
+        Continue,       // the next hotel's greeting closes
+        Pan,            // a drag of the map brings `area` (or its tips) into view
     };
 
     struct Tap {
         Goal goal = Goal::OpenPanel;
-        // A control pressed by its object name, or else a point of the map.
+        // A control pressed by its object name, or else a point of the map; a drag goes from
+        // `point` to `to`.
         std::string control;
         Engine::Vector2 point;
+        bool drag = false;
+        Engine::Vector2 to;
         int area = -1;
         int item = -1;
         std::string target;  // what is tapped, for the report
@@ -56,4 +63,8 @@ private:
     static std::optional<Tap> InUpgradePanel(const BotView& view);
     static std::optional<Tap> InUnlockPanel(const BotView& view);
     static std::optional<Tap> OnTheMap(const BotView& view);
+    // A drag from the screen's middle that moves `target` toward it, by at most 40 % of the
+    // screen's shorter side.
+    static Tap PanTo(const BotView& view, Engine::Vector2 target, int area,
+                     const std::string& name);
 };

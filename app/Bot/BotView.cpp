@@ -6,8 +6,11 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Transform.h"
 #include "engine/Input/Input.h"
+#include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/CanvasGroup.h"
 #include "engine/UI/EventSystem.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Game.h"
@@ -27,27 +30,80 @@ namespace {
 
 using Gameplay::Upgrades::UpgradableArea;
 
-// Where a finger lands on the collider's centre, when that is on the screen, in front of the
-// camera and not under the interface (which would take the touch).
-std::optional<Engine::Vector2> TapPoint(const Engine::GameObject& object) {
+// Where a finger can land on the object: points of its collider (a grid over a box's face, or
+// a sphere's centre) that are on the screen, in front of the camera, not under the interface
+// (which would take the touch) and where the object is the only one of its kind that the
+// finger's ray meets (`Kind`: areas, or tips markers); the one nearest the screen's middle.
+// Also where the collider's centre is seen.
+struct Seen {
+    std::optional<Engine::Vector2> tapPoint;
+    std::optional<Engine::Vector2> screenPoint;
+};
+
+template <class Kind>
+bool AloneUnder(const Engine::GameObject& object, Engine::Vector2 point) {
+    bool met = false;
+    for (const Engine::RaycastHit& hit : Engine::Physics::RaycastAllFromMainCamera(point)) {
+        const Engine::GameObject& other = hit.collider->GetGameObject();
+        if (&other == &object) {
+            met = true;
+        } else if (other.GetComponent<Kind>()) {
+            return false;
+        }
+    }
+    return met;
+}
+
+template <class Kind>
+Seen SeenOnScreen(const Engine::GameObject& object) {
+    Seen seen;
     const Engine::Camera* camera = Engine::Camera::Main();
     const Engine::Input* input = Engine::Input::Current();
     if (!camera || !input || !object.ActiveInHierarchy()) {
-        return std::nullopt;
+        return seen;
     }
-    Engine::Vector3 center = object.GetTransform().Position();
+    const Engine::Transform& transform = object.GetTransform();
+    Engine::Vector3 center;
+    Engine::Vector3 size;
     if (const auto* collider = object.GetComponent<Engine::Collider>()) {
-        center = object.GetTransform().TransformPoint(collider->Center());
+        center = collider->Center();
+        if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(collider)) {
+            size = box->Size();
+        }
     }
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(center);
-    const Engine::Vector2 point{screen.x, screen.y};
-    const bool onScreen = screen.z > 0.0f && point.x >= 0.0f && point.y >= 0.0f &&
-                          point.x < static_cast<float>(input->ScreenWidth()) &&
-                          point.y < static_cast<float>(input->ScreenHeight());
-    if (!onScreen || Engine::EventSystem::IsPointerOverUi(point)) {
-        return std::nullopt;
+    const float width = static_cast<float>(input->ScreenWidth());
+    const float height = static_cast<float>(input->ScreenHeight());
+    const Engine::Vector2 middle{width / 2, height / 2};
+    // The centre first: where it serves, the rest of the grid is not looked at.
+    constexpr float kGrid[] = {0.0f, -0.2f, 0.2f, -0.4f, 0.4f};
+    for (const float fy : kGrid) {
+        for (const float fx : kGrid) {
+            if (seen.tapPoint && seen.screenPoint == seen.tapPoint) {
+                return seen;
+            }
+            const Engine::Vector3 local{center.x + fx * size.x, center.y + fy * size.y, center.z};
+            const Engine::Vector3 screen =
+                camera->WorldToScreenPoint(transform.TransformPoint(local));
+            if (screen.z <= 0.0f) {
+                continue;
+            }
+            const Engine::Vector2 point{screen.x, screen.y};
+            if (fx == 0.0f && fy == 0.0f) {
+                seen.screenPoint = point;
+            }
+            const bool onScreen =
+                point.x >= 0.0f && point.y >= 0.0f && point.x < width && point.y < height;
+            if (!onScreen || Engine::EventSystem::IsPointerOverUi(point) ||
+                !AloneUnder<Kind>(object, point)) {
+                continue;
+            }
+            if (!seen.tapPoint ||
+                (point - middle).SqrLength() < (*seen.tapPoint - middle).SqrLength()) {
+                seen.tapPoint = point;
+            }
+        }
     }
-    return point;
+    return seen;
 }
 
 int IndexOf(const std::vector<BotView::Area>& areas, const std::vector<const UpgradableArea*>& all,
@@ -118,6 +174,10 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
     view.uiBlocked = !Engine::EventSystem::IsOn() || (blocker && blocker->IsRestricted());
     view.mapTapsOn = game->CastEnabled();
     view.freeEnergy = hotel->EnergyRoom()->GetFreeEnergy();
+    if (const Engine::Input* input = Engine::Input::Current()) {
+        view.screenSize = {static_cast<float>(input->ScreenWidth()),
+                           static_cast<float>(input->ScreenHeight())};
+    }
     if (const auto* panel = game->UpgradePanel()) {
         view.upgradeEntries = static_cast<int>(panel->Items().size());
     }
@@ -138,7 +198,9 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
             const auto* collider = area->GetGameObject().GetComponent<Engine::Collider>();
             seen.tappable = collider && collider->IsActiveAndEnabled();
             if (seen.tappable) {
-                seen.tapPoint = TapPoint(area->GetGameObject());
+                const Seen where = SeenOnScreen<UpgradableArea>(area->GetGameObject());
+                seen.tapPoint = where.tapPoint;
+                seen.screenPoint = where.screenPoint;
             }
         }
         const bool energyRoom = area == hotel->EnergyRoom();
@@ -157,7 +219,7 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
         const auto* room = roomRef.Get();
         const int area = IndexOf(view.areas, all, room);
         if (area >= 0 && room->Tips() > 0) {
-            view.tips.push_back({area, room->Tips(), std::nullopt});
+            view.tips.push_back({area, room->Tips(), std::nullopt, std::nullopt});
         }
     }
     if (tapPoints && !view.tips.empty()) {
@@ -167,7 +229,10 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
             for (Tips& tips : view.tips) {
                 if (collider && collider->IsActiveAndEnabled() &&
                     IndexOf(view.areas, all, marker->Room()) == tips.area) {
-                    tips.tapPoint = TapPoint(marker->GetGameObject());
+                    const Seen where =
+                        SeenOnScreen<Gameplay::Upgrades::Rooms::RoomTips>(marker->GetGameObject());
+                    tips.tapPoint = where.tapPoint;
+                    tips.screenPoint = where.screenPoint;
                 }
             }
         }
@@ -188,6 +253,14 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
                     view.upgradePanel.selectedItem = static_cast<int>(i);
                 }
             }
+        }
+    }
+    if (tapPoints) {
+        const Engine::GameObject* popup = runtime.FindObject(kNewHotelPopup);
+        const auto* group = popup ? popup->GetComponent<Engine::CanvasGroup>() : nullptr;
+        if (popup && group && popup->ActiveInHierarchy() && group->Alpha() > 0.0f) {
+            view.newHotelPopup.active = true;
+            view.newHotelPopup.open = group->Interactable() && group->Alpha() >= 1.0f;
         }
     }
     if (const auto* panel = game->UnlockPanel()) {

@@ -29,15 +29,19 @@ public:
         int32_t unlockPrice = 0;   // [money]
         int32_t unlockEnergy = 0;  // [energy] needed free
         // Read with the tap points only: its collider is on (the tutorial turns the others
-        // off), and where [screen pixels] its centre is seen, when on the screen.
+        // off); where [screen pixels] a finger can land on it (a point of its collider on the
+        // screen and clear of the interface, nearest the screen's middle); where its collider's
+        // centre is seen (also off the screen, while in front of the camera).
         bool tappable = false;
         std::optional<Engine::Vector2> tapPoint;
+        std::optional<Engine::Vector2> screenPoint;
         std::vector<Item> items;
     };
     struct Tips {
         int area = -1;                            // index into areas
         int32_t tips = 0;                         // [money] waiting
-        std::optional<Engine::Vector2> tapPoint;  // [screen pixels] the marker's centre
+        std::optional<Engine::Vector2> tapPoint;  // as for areas, on the marker
+        std::optional<Engine::Vector2> screenPoint;
     };
     struct Panel {
         bool active = false;    // the panel's object is on (also while it fades)
@@ -58,11 +62,15 @@ public:
     bool uiBlocked = false;  // the interface takes no taps (a purchase, the tutorial, a level-up)
     bool mapTapsOn = false;  // the game turns map taps into tips or panels
     int32_t freeEnergy = 0;
-    int upgradeEntries = 0;  // entries the upgrade panel lists at most
+    int upgradeEntries = 0;      // items the upgrade panel lists at most
+    Engine::Vector2 screenSize;  // [pixels]
     std::vector<Area> areas;
     std::vector<Tips> tips;
     Panel upgradePanel;
     Panel unlockPanel;
+    // The popup that greets the next hotel (read with the tap points only): shown while it
+    // fades or waits, open once it takes touches.
+    Panel newHotelPopup;
 
     // The tutorial runs: a first game (level 0) whose record has not passed it yet.
     bool TutorialRunning() const { return loaded && level == 0 && !tutorialPassed; }
@@ -78,6 +86,8 @@ public:
     static constexpr const char* kUpgradeClose = "Upgrade Close";
     static constexpr const char* kUnlockButton = "Unlock Button";
     static constexpr const char* kUnlockClose = "Unlock Close";
+    static constexpr const char* kNewHotelPopup = "Transition Popup";
+    static constexpr const char* kNewHotelContinue = "Transition Continue";
     // The tutorial's marks, looked at by name.
     static constexpr const char* kTutorialCircle = "Highlight Circle";
     static constexpr const char* kTutorialHand = "Hand";

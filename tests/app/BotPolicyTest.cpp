@@ -23,13 +23,23 @@ BotView Hotel() {
     view.money = 0;
     view.freeEnergy = 3;
     view.upgradeEntries = 4;
-    BotView::Area room{"Room A", false, 0, 0, true, Engine::Vector2{100, 500}, {}};
-    room.items = {{"Bed", 1, 40, 0}, {"Lamp", 0, 25, 5}};
-    BotView::Area locked{"Room B", true, 100, 3, true, Engine::Vector2{200, 500}, {}};
-    locked.items = {{"Bed", 1, 40, 4}};
-    BotView::Area energy{"Energy Room", false, 0, 0, true, Engine::Vector2{300, 400}, {}};
-    energy.items = {{"Generator", 2, 60, 0}};
-    view.areas = {room, locked, energy};
+    view.screenSize = {540, 960};
+    const auto area = [](const char* name, bool locked, int32_t price, int32_t energy,
+                         Engine::Vector2 point, std::vector<BotView::Item> items) {
+        BotView::Area made;
+        made.name = name;
+        made.locked = locked;
+        made.unlockPrice = price;
+        made.unlockEnergy = energy;
+        made.tappable = true;
+        made.tapPoint = point;
+        made.screenPoint = point;
+        made.items = std::move(items);
+        return made;
+    };
+    view.areas = {area("Room A", false, 0, 0, {100, 500}, {{"Bed", 1, 40, 0}, {"Lamp", 0, 25, 5}}),
+                  area("Room B", true, 100, 3, {200, 500}, {{"Bed", 1, 40, 4}}),
+                  area("Energy Room", false, 0, 0, {300, 400}, {{"Generator", 2, 60, 0}})};
     return view;
 }
 
@@ -65,13 +75,13 @@ TEST(BotPolicy, DecidesLikeASimplePlayer) {
         {"tips come first",
          [](BotView& v) {
              v.money = 100;
-             v.tips = {{2, 5, Engine::Vector2{1, 2}}};
+             v.tips = {{2, 5, Engine::Vector2{1, 2}, Engine::Vector2{1, 2}}};
          },
          Expected{Goal::CollectTips, 2, ""}},
         {"tips without a point on the screen are left",
          [](BotView& v) {
              v.money = 70;
-             v.tips = {{2, 5, std::nullopt}};
+             v.tips = {{2, 5, std::nullopt, std::nullopt}};
          },
          Expected{Goal::OpenPanel, 0, ""}},
         {"an area off the screen is not tapped",

@@ -19,9 +19,13 @@ BotView View(double time, int64_t money, int32_t bedLevel = 1, bool locked = tru
     view.tutorialPassed = passed;
     view.money = money;
     view.upgradeEntries = 4;
-    BotView::Area room{"Room 1", false, 0, 0, false, std::nullopt, {{"Bed", bedLevel, 50, 0}}};
-    BotView::Area other{"Room 2", locked, 80, 0, false, std::nullopt, {{"Bed", 1, 50, 0}}};
-    view.areas = {room, other};
+    view.areas.resize(2);
+    view.areas[0].name = "Room 1";
+    view.areas[0].items = {{"Bed", bedLevel, 50, 0}};
+    view.areas[1].name = "Room 2";
+    view.areas[1].locked = locked;
+    view.areas[1].unlockPrice = 80;
+    view.areas[1].items = {{"Bed", 1, 50, 0}};
     return view;
 }
 
