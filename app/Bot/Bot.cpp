@@ -76,6 +76,7 @@ void Bot::AfterFrame() {
             greetingUntil_ = time + kGreetingWatch;
         }
         hotel_ = view.hotelIndex;
+        stuck_.clear();
     }
     if (deciding && !watching &&
         (view.AnythingAffordable() || !view.tips.empty() || view.upgradePanel.active ||
@@ -92,11 +93,14 @@ void Bot::AfterFrame() {
                               GoalName(pending_->tap.goal));
             Engine::Log::Warning("bot: the tap on " + pending_->tap.target + " to " +
                                  GoalName(pending_->tap.goal) + " hit nothing");
+            if (pending_->tap.goal == BotPolicy::Goal::Pan) {
+                stuck_.insert(pending_->tap.target);
+            }
             pending_.reset();
             nextDecision_ = view.time + kReactionTime;
         }
     } else if (deciding) {
-        const std::optional<BotPolicy::Tap> tap = BotPolicy::Decide(view);
+        const std::optional<BotPolicy::Tap> tap = BotPolicy::Decide(view, stuck_);
         if (tap && (!tap->control.empty() || (steadying_ && SameTap(*steadying_, *tap)))) {
             Queue(*tap, view);
             steadying_.reset();

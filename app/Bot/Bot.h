@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "app/Bot/BotPolicy.h"
 #include "app/Bot/BotReport.h"
@@ -60,6 +62,7 @@ private:
     std::optional<Pending> pending_;
     std::optional<BotPolicy::Tap> steadying_;  // a map tap waiting for its point to hold still
     double nextDecision_ = 0.0;
-    int hotel_ = -1;              // the hotel of the last look
-    double greetingUntil_ = 0.0;  // [s] a moved-on game may greet its new hotel till then
+    std::set<std::string> stuck_;  // drags that did not move the map, in this hotel
+    int hotel_ = -1;               // the hotel of the last look
+    double greetingUntil_ = 0.0;   // [s] a moved-on game may greet its new hotel till then
 };

@@ -54,7 +54,8 @@ int BotPolicy::UnlockableArea(const BotView& view) {
     return -1;
 }
 
-std::optional<BotPolicy::Tap> BotPolicy::Decide(const BotView& view) {
+std::optional<BotPolicy::Tap> BotPolicy::Decide(const BotView& view,
+                                                const std::set<std::string>& stuck) {
     if (!view.loaded) {
         return std::nullopt;
     }
@@ -70,7 +71,7 @@ std::optional<BotPolicy::Tap> BotPolicy::Decide(const BotView& view) {
     if (view.unlockPanel.active) {
         return InUnlockPanel(view);
     }
-    return OnTheMap(view);
+    return OnTheMap(view, stuck);
 }
 
 std::optional<BotPolicy::Tap> BotPolicy::InUpgradePanel(const BotView& view) {
@@ -109,7 +110,8 @@ std::optional<BotPolicy::Tap> BotPolicy::InUnlockPanel(const BotView& view) {
     return ControlTap(Goal::ClosePanel, BotView::kUnlockClose, panel.area);
 }
 
-std::optional<BotPolicy::Tap> BotPolicy::OnTheMap(const BotView& view) {
+std::optional<BotPolicy::Tap> BotPolicy::OnTheMap(const BotView& view,
+                                                  const std::set<std::string>& stuck) {
     if (!view.mapTapsOn) {
         return std::nullopt;
     }
@@ -145,13 +147,20 @@ std::optional<BotPolicy::Tap> BotPolicy::OnTheMap(const BotView& view) {
     if (area >= 0 && view.areas[area].tapPoint) {
         return MapTap(Goal::OpenPanel, *view.areas[area].tapPoint, area, view.areas[area].name);
     }
+    std::vector<Tap> pans;
     for (const BotView::Tips& tips : view.tips) {
         if (tips.screenPoint) {
-            return PanTo(view, *tips.screenPoint, tips.area, view.areas[tips.area].name + " tips");
+            pans.push_back(
+                PanTo(view, *tips.screenPoint, tips.area, view.areas[tips.area].name + " tips"));
         }
     }
     if (area >= 0 && view.areas[area].screenPoint) {
-        return PanTo(view, *view.areas[area].screenPoint, area, view.areas[area].name);
+        pans.push_back(PanTo(view, *view.areas[area].screenPoint, area, view.areas[area].name));
+    }
+    for (const Tap& pan : pans) {
+        if (!stuck.contains(pan.target)) {
+            return pan;
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/Bot/BotView.h"
@@ -56,13 +57,14 @@ public:
     // The first locked area that can be unlocked now, or -1.
     static int UnlockableArea(const BotView& view);
 
-    // The next tap, or nullopt to wait.
-    static std::optional<Tap> Decide(const BotView& view);
+    // The next tap, or nullopt to wait. `stuck`: targets (Tap::target) toward which the map
+    // has been dragged without moving; they are not dragged toward again.
+    static std::optional<Tap> Decide(const BotView& view, const std::set<std::string>& stuck = {});
 
 private:
     static std::optional<Tap> InUpgradePanel(const BotView& view);
     static std::optional<Tap> InUnlockPanel(const BotView& view);
-    static std::optional<Tap> OnTheMap(const BotView& view);
+    static std::optional<Tap> OnTheMap(const BotView& view, const std::set<std::string>& stuck);
     // A drag from the screen's middle that moves `target` toward it, by at most 40 % of the
     // screen's shorter side.
     static Tap PanTo(const BotView& view, Engine::Vector2 target, int area,

@@ -9,6 +9,7 @@
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
+#include "engine/Physics/SphereCollider.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/CanvasGroup.h"
 #include "engine/UI/EventSystem.h"
@@ -31,7 +32,7 @@ namespace {
 using Gameplay::Upgrades::UpgradableArea;
 
 // Where a finger can land on the object: points of its collider (a grid over a box's face, or
-// a sphere's centre) that are on the screen, in front of the camera, not under the interface
+// over a sphere's middle) that are on the screen, in front of the camera, not under the interface
 // (which would take the touch) and where the object is the only one of its kind that the
 // finger's ray meets (`Kind`: areas, or tips markers); the one nearest the screen's middle.
 // Also where the collider's centre is seen.
@@ -69,6 +70,8 @@ Seen SeenOnScreen(const Engine::GameObject& object) {
         center = collider->Center();
         if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(collider)) {
             size = box->Size();
+        } else if (const auto* sphere = dynamic_cast<const Engine::SphereCollider*>(collider)) {
+            size = Engine::Vector3{2, 2, 0} * sphere->Radius();
         }
     }
     const float width = static_cast<float>(input->ScreenWidth());
@@ -118,7 +121,8 @@ int IndexOf(const std::vector<BotView::Area>& areas, const std::vector<const Upg
 }  // namespace
 
 bool BotView::CanBuy(const Area& area, const Item& item) const {
-    return !area.locked && item.price <= money && item.energyNeed <= freeEnergy;
+    return !area.locked && item.price <= money &&
+           (area.energyRoom || item.energyNeed <= freeEnergy);
 }
 
 bool BotView::CanUnlock(const Area& area) const {
@@ -204,6 +208,7 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
             }
         }
         const bool energyRoom = area == hotel->EnergyRoom();
+        seen.energyRoom = energyRoom;
         for (const auto& itemRef : area->UpgradableItems()) {
             const auto* item = itemRef.Get();
             if (!item) {

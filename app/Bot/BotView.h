@@ -36,6 +36,7 @@ public:
         std::optional<Engine::Vector2> tapPoint;
         std::optional<Engine::Vector2> screenPoint;
         std::vector<Item> items;
+        bool energyRoom = false;  // its items make energy and need none, free or not
     };
     struct Tips {
         int area = -1;                            // index into areas

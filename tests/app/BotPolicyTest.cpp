@@ -35,6 +35,7 @@ BotView Hotel() {
         made.tapPoint = point;
         made.screenPoint = point;
         made.items = std::move(items);
+        made.energyRoom = std::string(name) == "Energy Room";
         return made;
     };
     view.areas = {area("Room A", false, 0, 0, {100, 500}, {{"Bed", 1, 40, 0}, {"Lamp", 0, 25, 5}}),
@@ -64,6 +65,12 @@ TEST(BotPolicy, DecidesLikeASimplePlayer) {
              v.areas[0].items[0].price = 65;
          },
          Expected{Goal::OpenPanel, 2, ""}},
+        {"the energy room's items need no energy, even with none free",
+         [](BotView& v) {
+             v.money = 60;
+             v.freeEnergy = -2;
+         },
+         Expected{Goal::OpenPanel, 2, ""}},
         {"unlocking comes before a cheaper upgrade", [](BotView& v) { v.money = 100; },
          Expected{Goal::OpenPanel, 1, ""}},
         {"unlocking needs the free energy too",
@@ -84,12 +91,13 @@ TEST(BotPolicy, DecidesLikeASimplePlayer) {
              v.tips = {{2, 5, std::nullopt, std::nullopt}};
          },
          Expected{Goal::OpenPanel, 0, ""}},
-        {"an area off the screen is not tapped",
+        {"an area off the screen is dragged into view",
          [](BotView& v) {
              v.money = 70;
              v.areas[0].tapPoint.reset();
+             v.areas[0].screenPoint = Engine::Vector2{-500, 480};
          },
-         std::nullopt},
+         Expected{Goal::Pan, 0, ""}},
         {"items the panel does not list are not bought",
          [](BotView& v) {
              v.money = 50;
@@ -171,7 +179,13 @@ TEST(BotPolicy, DecidesLikeASimplePlayer) {
         EXPECT_EQ(tap->goal, c.expected->goal);
         EXPECT_EQ(tap->area, c.expected->area);
         EXPECT_EQ(tap->control, c.expected->control);
-        if (tap->control.empty()) {
+        if (tap->goal == Goal::Pan) {
+            // From the middle, toward the right by 40 % of the screen's width.
+            EXPECT_EQ(tap->point, (Engine::Vector2{270, 480}));
+            EXPECT_EQ(tap->to, (Engine::Vector2{486, 480}));
+            EXPECT_TRUE(BotPolicy::Decide(view, {tap->target}) == std::nullopt)
+                << "a drag that did not move the map is not made again";
+        } else if (tap->control.empty()) {
             const Engine::Vector2 point = tap->goal == Goal::CollectTips
                                               ? *view.tips[0].tapPoint
                                               : *view.areas[tap->area].tapPoint;
