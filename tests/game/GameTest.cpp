@@ -117,7 +117,7 @@ TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
                   ->Find("Label")
                   ->GetComponent<Engine::RichTextLabel>()
                   ->Text(),
-              "0/40");
+              "0/85");
 
     // Rooms 1 and 2 can buy their lamp (30), the energy room its generator (20); the locked room
     // and the dear restaurant show nothing.
