@@ -8,6 +8,7 @@ packages=(
   librecast-dev nlohmann-json3-dev libtweeny-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3  # tools/make-sounds.py
+  python3-matplotlib  # tools/bot-plot.py
 )
 
 missing=()
