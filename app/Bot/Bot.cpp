@@ -1,8 +1,5 @@
 #include "app/Bot/Bot.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Input/InputScriptPlayer.h"
@@ -127,15 +124,6 @@ void Bot::Queue(const BotPolicy::Tap& tap, const BotView& view) {
         action.from.position = tap.point;
     } else {
         action.from.object = tap.control;
-    }
-    if (std::getenv("BOT_DEBUG")) {
-        std::fprintf(stderr,
-                     "DEBUG t=%.3f tap %s (%.1f,%.1f) money=%lld up=%d/%d unl=%d/%d blocked=%d "
-                     "map=%d presses=%d sel=%d\n",
-                     view.time, tap.target.c_str(), tap.point.x, tap.point.y, (long long)view.money,
-                     view.upgradePanel.active, view.upgradePanel.open, view.unlockPanel.active,
-                     view.unlockPanel.open, view.uiBlocked, view.mapTapsOn,
-                     view.tutorialPressesLeft, view.upgradePanel.selectedItem);
     }
     player_.Add(std::move(action));
     report_.TapMade();

@@ -22,10 +22,10 @@ class Runtime;
 //
 // With nothing to do it looks again every kLookInterval; it works out where things are on
 // the screen only when there is something to tap (money to spend, tips, a panel, the tutorial,
-// a new hotel's greeting). A tap on the map waits until its point
-// has held still between two looks (the camera may glide). A
-// tap that has not had its effect within kTapTimeout is counted as hitting nothing. Between
-// taps the bot takes kReactionTime, as a person would.
+// a new hotel's greeting). A tap on the map waits until its point has held still between two
+// looks (the camera may glide). A tap that has not had its effect within kTapTimeout is counted
+// as hitting nothing; a drag that did not move the map is not made again toward the same
+// target in the same hotel. Between taps the bot takes kReactionTime, as a person would.
 class Bot {
 public:
     static constexpr double kTapHold = 0.1;       // [s] finger down
