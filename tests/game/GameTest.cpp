@@ -781,7 +781,7 @@ INSTANTIATE_TEST_SUITE_P(LockedAreas, TutorialSkipTest,
 
 namespace {
 
-// The shipped game from a record one star short of the first hotel's target (39 of 40): Room 1's
+// The shipped game from a record one star short of the first hotel's target (84 of 85): Room 1's
 // bed at level 1, 1000 money. Raising the bed to level 2 completes a stage.
 class LevelUpTest : public GameTapTest {
 protected:
@@ -812,7 +812,7 @@ protected:
 TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLevelOneOnceClosed) {
     Game& game = StartOneStarShort();
     ASSERT_EQ(game.HotelIndex(), 0);
-    ASSERT_EQ(ExpText(), "39/40");
+    ASSERT_EQ(ExpText(), "84/85");
     // The walking floor as the first hotel's characters find it ends short of a point of the
     // second hotel's lobby.
     const Engine::Vector3 west{-3.8f, 0.0f, 0.0f};
@@ -822,7 +822,7 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
     const double levelUp = Now();
     // The reset shows at once, with the first hotel's target until the switch.
     EXPECT_EQ(LabelText("Money"), "0");
-    EXPECT_EQ(ExpText(), "0/40");
+    EXPECT_EQ(ExpText(), "0/85");
     EXPECT_TRUE(Blocker().IsRestricted());
     EXPECT_TRUE(game.LocationTransition()->IsShown());
     EXPECT_EQ(game.HotelIndex(), 0);
