@@ -146,7 +146,10 @@ bool Bot::Done(const Pending& pending, const BotView& now) {
         case BotPolicy::Goal::CollectTips:
             return false;  // only the claim above
         case BotPolicy::Goal::SelectItem:
-            return now.upgradePanel.selectedItem == tap.item || !now.upgradePanel.open;
+            return (now.upgradePanel.selectedItem == tap.item &&
+                    (now.upgradePanel.buttonActive ||
+                     before.upgradePanel.selectedItem != tap.item)) ||
+                   !now.upgradePanel.open;
         case BotPolicy::Goal::BuyItem:
             return LevelOf(now, tap.area, tap.item) > LevelOf(before, tap.area, tap.item) ||
                    now.hotelIndex != before.hotelIndex;

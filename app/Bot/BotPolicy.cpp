@@ -89,7 +89,8 @@ std::optional<BotPolicy::Tap> BotPolicy::InUpgradePanel(const BotView& view) {
     }
     const std::optional<Choice> best = CheapestUpgrade(view);
     if (best && UnlockableArea(view) < 0 && best->area == panel.area) {
-        if (panel.selectedItem != best->item) {
+        // A button left inactive from before the money came is woken by selecting again.
+        if (panel.selectedItem != best->item || !panel.buttonActive) {
             return ControlTap(Goal::SelectItem, BotView::UpgradeEntryName(best->item), best->area,
                               best->item);
         }

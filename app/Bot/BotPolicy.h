@@ -17,7 +17,8 @@
 //   the interface is first dragged into view.
 // - In the unlock panel: build when it can, else close.
 // - In the upgrade panel: while the cheapest thing to buy is one of this area's items, select
-//   it and press the upgrade button; then close.
+//   it (again, when the button has not woken to money that came meanwhile) and press the
+//   upgrade button; then close.
 // - On the next hotel's greeting: press its button once it takes touches.
 // - Wait while a panel fades, the interface is blocked or the map takes no taps.
 class BotPolicy {

@@ -12,6 +12,7 @@
 #include "engine/Physics/SphereCollider.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/CanvasGroup.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/EventSystem.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Game.h"
@@ -23,9 +24,11 @@
 #include "game/Gameplay/Upgrades/UI/UIUnlockPanel.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradeItem.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "game/Utils/SkeletonButton.h"
 
 namespace {
 
@@ -248,6 +251,12 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
     if (const auto* panel = game->UpgradePanel()) {
         view.upgradePanel.active = panel->GetGameObject().ActiveInHierarchy();
         view.upgradePanel.open = panel->IsOpen();
+        const auto* header = panel->Header();
+        const auto* button =
+            header && header->UpgradeButton()
+                ? header->UpgradeButton()->GetGameObject().GetComponent<Engine::Button>()
+                : nullptr;
+        view.upgradePanel.buttonActive = button && button->Interactable();
         const UpgradableArea* area = panel->SelectedArea();
         view.upgradePanel.area = IndexOf(view.areas, all, area);
         const auto* entry = panel->SelectedItem();

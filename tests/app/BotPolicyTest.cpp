@@ -120,50 +120,56 @@ TEST(BotPolicy, DecidesLikeASimplePlayer) {
          [](BotView& v) {
              v.money = 70;
              v.freeEnergy = 10;
-             v.upgradePanel = {true, true, 0, 0};
+             v.upgradePanel = {true, true, 0, 0, true};
          },
          Expected{Goal::SelectItem, 0, "Upgrade Entry 2"}},
         {"upgrade panel: buys the selected cheapest item",
          [](BotView& v) {
              v.money = 70;
-             v.upgradePanel = {true, true, 0, 0};
+             v.upgradePanel = {true, true, 0, 0, true};
          },
          Expected{Goal::BuyItem, 0, "Upgrade Button"}},
+        {"upgrade panel: selects again when the button slept through the money",
+         [](BotView& v) {
+             v.money = 70;
+             v.upgradePanel = {true, true, 0, 0, false};
+         },
+         Expected{Goal::SelectItem, 0, "Upgrade Entry 1"}},
         {"upgrade panel: closes when the cheapest is elsewhere",
          [](BotView& v) {
              v.money = 70;
-             v.upgradePanel = {true, true, 2, 0};
+             v.upgradePanel = {true, true, 2, 0, true};
          },
          Expected{Goal::ClosePanel, 2, "Upgrade Close"}},
         {"upgrade panel: closes to go and unlock",
          [](BotView& v) {
              v.money = 100;
-             v.upgradePanel = {true, true, 0, 0};
+             v.upgradePanel = {true, true, 0, 0, true};
          },
          Expected{Goal::ClosePanel, 0, "Upgrade Close"}},
         {"upgrade panel: waits while it fades",
          [](BotView& v) {
              v.money = 70;
-             v.upgradePanel = {true, false, 0, 0};
+             v.upgradePanel = {true, false, 0, 0, true};
          },
          std::nullopt},
         {"upgrade panel: waits while a purchase blocks the interface",
          [](BotView& v) {
              v.money = 70;
              v.uiBlocked = true;
-             v.upgradePanel = {true, true, 0, 0};
+             v.upgradePanel = {true, true, 0, 0, true};
          },
          std::nullopt},
         {"unlock panel: builds when it can",
          [](BotView& v) {
              v.money = 100;
-             v.unlockPanel = {true, true, 1, -1};
+             v.unlockPanel = {true, true, 1, -1, true};
          },
          Expected{Goal::Unlock, 1, "Unlock Button"}},
         {"unlock panel: closes when it cannot",
          [](BotView& v) {
              v.money = 99;
-             v.unlockPanel = {true, true, 1, -1};
+             v.unlockPanel = {true, true, 1, -1, true};
          },
          Expected{Goal::ClosePanel, 1, "Unlock Close"}},
     };
@@ -213,7 +219,7 @@ TEST(BotPolicy, PlaysTheTutorialByItsMarks) {
     EXPECT_FALSE(BotPolicy::Decide(view)) << "two areas take taps: not the tutorial's moment";
 
     view.uiBlocked = false;
-    view.upgradePanel = {true, true, 2, 0};
+    view.upgradePanel = {true, true, 2, 0, true};
     view.tutorialPressesLeft = 1;
     tap = BotPolicy::Decide(view);
     ASSERT_TRUE(tap);
