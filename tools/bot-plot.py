@@ -48,7 +48,7 @@ def main():
         bought.plot(unlocks, [0] * len(unlocks), "v", color="#803080", label="areas unlocked",
                     clip_on=False)
     bought.set_ylabel("purchases")
-    bought.set_xlabel("minutes of play since the tutorial")
+    bought.set_xlabel("minutes of play since control began")
     bought.legend(loc="upper left", frameon=False)
     for axes in (money, exp, bought):
         axes.grid(True, color="#e0e0e0")
