@@ -133,6 +133,10 @@ void Bot::Queue(const BotPolicy::Tap& tap, const BotView& view) {
 bool Bot::Done(const Pending& pending, const BotView& now) {
     const BotPolicy::Tap& tap = pending.tap;
     const BotView& before = pending.before;
+    // A purchase that completed the hotel moved the game on; the areas are another hotel's.
+    if (now.hotelIndex != before.hotelIndex || now.areas.size() != before.areas.size()) {
+        return true;
+    }
     // Tips the tap claimed count as a hit whatever it was aimed at (they sit over the room).
     for (const BotView::Tips& tips : before.tips) {
         if (TipsOf(now, tips.area) < tips.tips) {
@@ -151,8 +155,7 @@ bool Bot::Done(const Pending& pending, const BotView& now) {
                      before.upgradePanel.selectedItem != tap.item)) ||
                    !now.upgradePanel.open;
         case BotPolicy::Goal::BuyItem:
-            return LevelOf(now, tap.area, tap.item) > LevelOf(before, tap.area, tap.item) ||
-                   now.hotelIndex != before.hotelIndex;
+            return LevelOf(now, tap.area, tap.item) > LevelOf(before, tap.area, tap.item);
         case BotPolicy::Goal::TutorialPress:
             return now.tutorialPressesLeft < before.tutorialPressesLeft || !now.upgradePanel.open;
         case BotPolicy::Goal::Unlock:
