@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -131,6 +133,64 @@ private:
     std::uint64_t changedAt_ = 0;
 };
 
+// With --frame-times: the drawing statistics of every frame drawn from a simulated second on,
+// logged at the end of the run as one line (median, 90th percentile and maximum drawing time,
+// the frames per second over that span, and per frame the draw calls, the overdraw of the
+// quads and their blended share).
+class FrameTimes {
+public:
+    FrameTimes(Runtime& runtime, Renderer& renderer, double from)
+        : runtime_(runtime), renderer_(renderer), from_(from) {}
+
+    void AfterRender(const Display& display) {
+        if (renderer_.LastDrawnFrame() != runtime_.GetClock().FrameCount() ||
+            runtime_.GetClock().Time() < from_) {
+            return;
+        }
+        if (draws_.empty()) {
+            first_ = std::chrono::steady_clock::now();
+        }
+        last_ = std::chrono::steady_clock::now();
+        const Renderer::FrameStats& stats = renderer_.LastFrameStats();
+        const double area = static_cast<double>(display.Width()) * display.Height();
+        draws_.push_back(stats.drawMilliseconds);
+        batches_ += stats.geometryBatches;
+        covered_ += stats.coveredPixels / area;
+        blended_ += stats.blendedPixels / area;
+    }
+
+    void Report() {
+        if (draws_.empty()) {
+            Log::Info("frame times: no frame was drawn from " + std::to_string(from_) + " s on");
+            return;
+        }
+        const std::size_t n = draws_.size();
+        std::sort(draws_.begin(), draws_.end());
+        const double span = std::chrono::duration<double>(last_ - first_).count();
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "frame times: %zu frames drawn from %.1f s on: drawing median %.2f ms, "
+                      "p90 %.2f ms, max %.2f ms; %.1f frames per second; per frame %.1f draw "
+                      "calls, quads over %.2f times the picture (%.2f blended)",
+                      n, from_, draws_[n / 2], draws_[std::min(n - 1, n * 9 / 10)], draws_[n - 1],
+                      span > 0.0 ? static_cast<double>(n - 1) / span : 0.0,
+                      static_cast<double>(batches_) / static_cast<double>(n),
+                      covered_ / static_cast<double>(n), blended_ / static_cast<double>(n));
+        Log::Info(line);
+    }
+
+private:
+    Runtime& runtime_;
+    Renderer& renderer_;
+    double from_;
+    std::vector<double> draws_;
+    long long batches_ = 0;
+    double covered_ = 0.0;
+    double blended_ = 0.0;
+    std::chrono::steady_clock::time_point first_;
+    std::chrono::steady_clock::time_point last_;
+};
+
 }  // namespace
 
 Application::Application(CommandLine line) : line_(std::move(line)) {}
@@ -260,6 +320,13 @@ int Application::Run() {
         runtime.AddSystem(FramePhase::AfterRender, [&](float) { bot->AfterFrame(); });
     }
 
+    std::optional<FrameTimes> frameTimes;
+    if (line_.frameTimesFrom) {
+        frameTimes.emplace(runtime, renderer, *line_.frameTimesFrom);
+        runtime.AddSystem(FramePhase::AfterRender,
+                          [&](float) { frameTimes->AfterRender(*display); });
+    }
+
     std::optional<ScreenshotSeries> series;
     if (line_.screenshotDir) {
         series.emplace(*display, *line_.screenshotDir, line_.screenshotEvery);
@@ -325,6 +392,9 @@ int Application::Run() {
     }
     if (fatal) {
         return fail();
+    }
+    if (frameTimes) {
+        frameTimes->Report();
     }
 
     // A loop ended early (SDL_QUIT on an interrupt) has not drawn its last frame yet.

@@ -74,6 +74,8 @@ const char* CommandLine::Usage() {
            "unknown headless)\n"
            "  --sdk-fail            make the publisher's SDK stand-in fail when started\n"
            "  --startup-times       log each start-up step with its time since launch\n"
+           "  --frame-times SECONDS log the drawing time of the frames drawn from SECONDS of\n"
+           "                        simulated time on (median, 90th percentile, maximum)\n"
            "  --check               load every scene, template and data asset; report every error\n"
            "  --generate-guid       print a new identifier for a UniqueID data asset "
            "(tools/generate-guid.sh)\n"
@@ -157,6 +159,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             line.sdkFail = true;
         } else if (arg == "--startup-times") {
             line.startupTimes = true;
+        } else if (arg == "--frame-times") {
+            double from = 0.0;
+            if (!value(text) || !ParseNumber(text, from) || !std::isfinite(from) || from < 0.0) {
+                if (error.empty())
+                    error = "--frame-times takes seconds, 0 or more";
+                return std::nullopt;
+            }
+            line.frameTimesFrom = from;
         } else if (arg == "--check") {
             line.check = true;
         } else if (arg == "--generate-guid") {

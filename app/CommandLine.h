@@ -18,6 +18,9 @@ struct CommandLine {
     bool generateGuid = false;  // print a new identifier for a UniqueID asset and stop
     bool sdkFail = false;
     bool startupTimes = false;  // log the start-up's steps with their times
+    // Log the drawing times of the frames drawn from this simulated second on, at the end of
+    // the run [s]; nullopt: not measured.
+    std::optional<double> frameTimesFrom;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;
     double screenshotEvery = 0.0;  // simulated seconds between numbered screenshots

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -79,10 +81,53 @@ struct WorldQuad {
     SDL_Vertex corners[4];  // around the quad
 };
 
-// Collects quads and hands runs of the same texture to SDL in one call.
+// The area of a quad's part inside the picture [pixels]: the quad clipped to each edge of the
+// picture in turn, then measured.
+double AreaInside(const SDL_Vertex (&corners)[4], float width, float height) {
+    std::array<SDL_FPoint, 8> polygon{};
+    std::array<SDL_FPoint, 8> clipped{};
+    int count = 4;
+    for (int i = 0; i < 4; ++i) {
+        polygon[i] = corners[i].position;
+    }
+    // Keeps the side where `distance` is not negative.
+    auto clip = [&](auto distance) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const SDL_FPoint a = polygon[i];
+            const SDL_FPoint b = polygon[(i + 1) % count];
+            const float da = distance(a);
+            const float db = distance(b);
+            if (da >= 0.0f) {
+                clipped[kept++] = a;
+            }
+            if ((da >= 0.0f) != (db >= 0.0f)) {
+                const float t = da / (da - db);
+                clipped[kept++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            }
+        }
+        count = kept;
+        polygon = clipped;
+    };
+    clip([](SDL_FPoint p) { return p.x; });
+    clip([width](SDL_FPoint p) { return width - p.x; });
+    clip([](SDL_FPoint p) { return p.y; });
+    clip([height](SDL_FPoint p) { return height - p.y; });
+    double twice = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint a = polygon[i];
+        const SDL_FPoint b = polygon[(i + 1) % count];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return std::fabs(twice) * 0.5;
+}
+
+// Collects quads and hands runs of the same texture to SDL in one call; counts the pixels
+// they cover.
 class Batcher {
 public:
-    explicit Batcher(SDL_Renderer* renderer) : renderer_(renderer) {}
+    Batcher(SDL_Renderer* renderer, float width, float height)
+        : renderer_(renderer), width_(width), height_(height) {}
     void Add(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
         if (texture != texture_ || vertices_.empty()) {
             Flush();
@@ -93,6 +138,9 @@ public:
         for (int offset : {0, 1, 2, 0, 2, 3}) {
             indices_.push_back(base + offset);
         }
+        const double area = AreaInside(corners, width_, height_);
+        covered += area;
+        blended += area;
     }
     void Flush() {
         if (!vertices_.empty()) {
@@ -105,9 +153,13 @@ public:
         indices_.clear();
     }
     int batches = 0;
+    double covered = 0.0;
+    double blended = 0.0;
 
 private:
     SDL_Renderer* renderer_;
+    float width_;
+    float height_;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
@@ -476,6 +528,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::RenderFrame() {
+    const auto started = std::chrono::steady_clock::now();
     Impl& d = *impl_;
     SDL_Renderer* sdl = d.display.NativeRenderer();
     d.lastDrawnFrame = d.runtime.GetClock().FrameCount();
@@ -495,7 +548,8 @@ void Renderer::RenderFrame() {
         }
     }
     const std::size_t imagesBefore = d.images.LoadedCount();
-    Batcher batcher(sdl);
+    Batcher batcher(sdl, static_cast<float>(d.display.Width()),
+                    static_cast<float>(d.display.Height()));
     if (camera) {
         d.CollectSprites(View(*camera));
         for (const WorldQuad& quad : d.quads) {
@@ -506,11 +560,16 @@ void Renderer::RenderFrame() {
     batcher.Flush();
     d.texts.EndFrame();
     d.stats.geometryBatches = batcher.batches;
+    d.stats.coveredPixels = batcher.covered;
+    d.stats.blendedPixels = batcher.blended;
     if (d.images.LoadedCount() != imagesBefore) {
         StartupTimes::Mark(std::to_string(d.images.LoadedCount() - imagesBefore) +
                            " images loaded to draw a frame");
     }
     d.display.Present();
+    d.stats.drawMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
 }
 
 void Renderer::DrawOnlyWhen(std::function<bool()> due) {

@@ -32,6 +32,14 @@ public:
         int sourceQuads = 0;      // quads of other world drawables (skeleton attachments)
         int canvasGraphics = 0;   // canvas images and texts drawn
         int geometryBatches = 0;  // SDL_RenderGeometry calls
+        // Pixels covered by the frame's quads, each counted once per quad over it, inside the
+        // picture [pixels]; divided by the picture's area, the overdraw (1: every pixel once).
+        double coveredPixels = 0.0;
+        // Of those, the pixels of quads drawn with alpha blending [pixels].
+        double blendedPixels = 0.0;
+        // Wall time of RenderFrame, clearing to presenting: with a GPU renderer that waits for
+        // the picture at Present, the whole cost of the frame's drawing [ms].
+        double drawMilliseconds = 0.0;
     };
 
     Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot);
