@@ -102,6 +102,10 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
             d.renderer = SDL_CreateSoftwareRenderer(d.surface);
         } else {
             SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+            // SDL's renderer never tests depth or stencil; without those buffers a software GL
+            // can also drop what an opaque quad covers whole, tile by tile, before shading it.
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
             auto makeWindow = [&](Uint32 flags) {
                 return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, d.width, d.height,

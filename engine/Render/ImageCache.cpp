@@ -24,16 +24,19 @@ namespace {
 struct Raster {
     SDL_Surface* surface = nullptr;
     Vector2 size;
+    bool opaque = false;
     std::string error;  // SDL's reason when there is no surface
 
     Raster() = default;
     Raster(Raster&& other) noexcept
         : surface(std::exchange(other.surface, nullptr)),
           size(other.size),
+          opaque(other.opaque),
           error(std::move(other.error)) {}
     Raster& operator=(Raster&& other) noexcept {
         std::swap(surface, other.surface);
         size = other.size;
+        opaque = other.opaque;
         error = std::move(other.error);
         return *this;
     }
@@ -194,6 +197,37 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
     return surface;
 }
 
+// Whether every pixel of the surface is fully opaque. A colour key makes pixels transparent,
+// and a format without alpha has none that are not.
+bool IsOpaque(SDL_Surface* surface) {
+    if (SDL_HasColorKey(surface)) {
+        return false;
+    }
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette) {
+        return true;
+    }
+    SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                 ? surface
+                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+        return false;
+    }
+    bool opaque = SDL_LockSurface(converted) == 0;
+    if (opaque) {
+        const auto* row = static_cast<const Uint8*>(converted->pixels);
+        for (int y = 0; opaque && y < converted->h; ++y, row += converted->pitch) {
+            const auto* pixels = reinterpret_cast<const Uint32*>(row);
+            opaque = std::all_of(pixels, pixels + converted->w,
+                                 [](Uint32 pixel) { return (pixel >> 24) == 0xFF; });
+        }
+        SDL_UnlockSurface(converted);
+    }
+    if (converted != surface) {
+        SDL_FreeSurface(converted);
+    }
+    return opaque;
+}
+
 Raster Rasterize(const std::filesystem::path& file) {
     Raster raster;
     if (IsSvg(file)) {
@@ -207,6 +241,8 @@ Raster Rasterize(const std::filesystem::path& file) {
     }
     if (!raster.surface) {
         raster.error = SDL_GetError();
+    } else {
+        raster.opaque = IsOpaque(raster.surface);
     }
     return raster;
 }
@@ -263,7 +299,8 @@ const ImageCache::Image* ImageCache::Get(const std::string& path) {
         } else {
             raster = Rasterize(assetsRoot_ / path);
         }
-        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.error);
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.opaque,
+              raster.error);
         found = images_.find(path);
     }
     return found->second.texture ? &found->second : nullptr;
@@ -317,17 +354,19 @@ void ImageCache::AdoptPrepared() {
         }
     }
     for (auto& [path, raster] : finished) {
-        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.error);
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.opaque,
+              raster.error);
     }
 }
 
-void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Vector2 size,
+void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Vector2 size, bool opaque,
                        const std::string& error) {
     preparing_.erase(path);
     Image image;
     std::string reason = error;
     if (surface) {
         image.size = size;
+        image.opaque = opaque;
         image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (!image.texture) {
             reason = SDL_GetError();
@@ -339,7 +378,6 @@ void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Vector2 si
         images_.emplace(path, Image{});
         return;
     }
-    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     images_.emplace(path, image);
 }

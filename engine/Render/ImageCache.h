@@ -30,6 +30,9 @@ public:
         // The image's own size: the PNG's pixels, or the SVG's declared width and height
         // [pixels], whatever size it was rasterised at.
         Vector2 size;
+        // Every pixel fully opaque: the image may be drawn without blending, replacing what
+        // is under it, wherever it is not faded.
+        bool opaque = false;
     };
 
     ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot);
@@ -58,7 +61,7 @@ private:
 
     // Makes the texture of a rasterised image, taking `surface` (null when it failed, for the
     // reason given in `error`).
-    void Adopt(const std::string& path, SDL_Surface* surface, Vector2 size,
+    void Adopt(const std::string& path, SDL_Surface* surface, Vector2 size, bool opaque,
                const std::string& error);
 
     SDL_Renderer* renderer_;

@@ -78,6 +78,7 @@ struct WorldQuad {
     std::uint64_t sequence;
     std::size_t part;  // a source's quads keep the order it gave them
     SDL_Texture* texture;
+    bool opaqueImage;       // the texture has no pixel that is not fully opaque
     SDL_Vertex corners[4];  // around the quad
 };
 
@@ -122,16 +123,23 @@ double AreaInside(const SDL_Vertex (&corners)[4], float width, float height) {
     return std::fabs(twice) * 0.5;
 }
 
-// Collects quads and hands runs of the same texture to SDL in one call; counts the pixels
-// they cover.
+// Collects quads and hands runs of the same texture and blending to SDL in one call; counts
+// the pixels they cover. A quad is drawn without blending where nothing of it is transparent:
+// an opaque image (or no image) under colours of full alpha. Replacing the pixels under it
+// gives the same picture as blending them, and lets a GPU skip what it hides.
 class Batcher {
 public:
     Batcher(SDL_Renderer* renderer, float width, float height)
         : renderer_(renderer), width_(width), height_(height) {}
-    void Add(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
-        if (texture != texture_ || vertices_.empty()) {
+    // `opaqueImage`: the texture has no pixel that is not fully opaque (true without one).
+    void Add(SDL_Texture* texture, const SDL_Vertex (&corners)[4], bool opaqueImage) {
+        const bool blend =
+            !opaqueImage ||
+            std::any_of(corners, corners + 4, [](const SDL_Vertex& v) { return v.color.a != 255; });
+        if (texture != texture_ || blend != blend_ || vertices_.empty()) {
             Flush();
             texture_ = texture;
+            blend_ = blend;
         }
         const int base = static_cast<int>(vertices_.size());
         vertices_.insert(vertices_.end(), corners, corners + 4);
@@ -140,10 +148,18 @@ public:
         }
         const double area = AreaInside(corners, width_, height_);
         covered += area;
-        blended += area;
+        if (blend) {
+            blended += area;
+        }
     }
     void Flush() {
         if (!vertices_.empty()) {
+            const SDL_BlendMode mode = blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            if (texture_) {
+                SDL_SetTextureBlendMode(texture_, mode);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, mode);
+            }
             SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
                                static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(indices_.size()));
@@ -161,18 +177,19 @@ private:
     float width_;
     float height_;
     SDL_Texture* texture_ = nullptr;
+    bool blend_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
 
 // An axis-aligned quad in SDL's pixels: left, top, right, bottom; texture corners likewise.
-void AddScreenQuad(Batcher& batcher, SDL_Texture* texture, float left, float top, float right,
-                   float bottom, float u0, float u1, SDL_Color color) {
+void AddScreenQuad(Batcher& batcher, SDL_Texture* texture, bool opaqueImage, float left, float top,
+                   float right, float bottom, float u0, float u1, SDL_Color color) {
     const SDL_Vertex corners[4] = {{{left, top}, color, {u0, 0.0f}},
                                    {{right, top}, color, {u1, 0.0f}},
                                    {{right, bottom}, color, {u1, 1.0f}},
                                    {{left, bottom}, color, {u0, 1.0f}}};
-    batcher.Add(texture, corners);
+    batcher.Add(texture, corners, opaqueImage);
 }
 
 }  // namespace
@@ -267,6 +284,7 @@ void Renderer::Impl::CollectSprites(const View& view) {
                          sprite->EnableSequence(),
                          0,
                          image->texture,
+                         image->opaque,
                          {corner(left, top, u0, vTop), corner(right, top, u1, vTop),
                           corner(right, bottom, u1, vBottom), corner(left, bottom, u0, vBottom)}});
     }
@@ -306,8 +324,13 @@ void Renderer::Impl::CollectSources(const View& view) {
             }
             const SDL_Color color = ToSdl(quad.color);
             const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            WorldQuad drawn{
-                source->QuadSortingOrder(), depth, source->QuadSequence(), i, image->texture, {}};
+            WorldQuad drawn{source->QuadSortingOrder(),
+                            depth,
+                            source->QuadSequence(),
+                            i,
+                            image->texture,
+                            image->opaque,
+                            {}};
             for (int c = 0; c < 4; ++c) {
                 drawn.corners[c] = {view.ToPixels(quad.corners[c]), color, uv[c]};
             }
@@ -348,6 +371,7 @@ void Renderer::Impl::DrawCanvases(Batcher& batcher) {
 void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect,
                                float alpha) {
     SDL_Texture* texture = nullptr;
+    bool opaque = true;
     Rect area = rect;
     if (!image.Image().Empty()) {
         const ImageCache::Image* loaded = images.Get(image.Image().path);
@@ -355,6 +379,7 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
             return;
         }
         texture = loaded->texture;
+        opaque = loaded->opaque;
         if (image.PreserveAspect() && loaded->size.x > 0.0f && loaded->size.y > 0.0f) {
             const float fit = std::min(rect.width / loaded->size.x, rect.height / loaded->size.y);
             area = Rect::FromCenter(rect.Center(), loaded->size * fit);
@@ -385,9 +410,9 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
             const Vector2 turned{pivot.x + d.x * c - d.y * sn, pivot.y + d.x * sn + d.y * c};
             corners[i] = {{turned.x, screenHeight - turned.y}, color, uv[i]};
         }
-        batcher.Add(texture, corners);
+        batcher.Add(texture, corners, opaque);
     } else {
-        AddScreenQuad(batcher, texture, area.x, screenHeight - area.YMax(),
+        AddScreenQuad(batcher, texture, opaque, area.x, screenHeight - area.YMax(),
                       area.x + area.width * fill, screenHeight - area.y, 0.0f, fill,
                       ToSdl(image.GetColor(), alpha));
     }
@@ -412,7 +437,7 @@ void Renderer::Impl::DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, f
         for (int c = 0; c < 4; ++c) {
             corners[c] = {{quad.corners[c].x, screenHeight - quad.corners[c].y}, color, uv[c]};
         }
-        batcher.Add(image->texture, corners);
+        batcher.Add(image->texture, corners, image->opaque);
     }
     ++stats.canvasGraphics;
 }
@@ -444,7 +469,7 @@ void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Re
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const float x = std::round(left);
     const float y = std::round(static_cast<float>(display.Height()) - bottom - h);
-    AddScreenQuad(batcher, texture->texture, x, y, x + w, y + h, 0.0f, 1.0f,
+    AddScreenQuad(batcher, texture->texture, false, x, y, x + w, y + h, 0.0f, 1.0f,
                   ToSdl(text.GetColor(), alpha));
     ++stats.canvasGraphics;
 }
@@ -481,6 +506,7 @@ void Renderer::Impl::CollectWorldLabels(const View& view) {
                              label->EnableSequence(),
                              i,
                              piece.texture,
+                             false,
                              {corner(piece.left, piece.top, 0, 0), corner(x1, piece.top, 1, 0),
                               corner(x1, y1, 1, 1), corner(piece.left, y1, 0, 1)}});
         }
@@ -508,8 +534,8 @@ void Renderer::Impl::DrawRichText(Batcher& batcher, const RichTextLabel& label, 
     for (const RichTextLayout::Piece& piece : richText.Pieces()) {
         const float x0 = x + piece.left;
         const float y0 = y + piece.top;
-        AddScreenQuad(batcher, piece.texture, x0, y0, x0 + piece.width, y0 + piece.height, 0.0f,
-                      1.0f, ToSdl(piece.color));
+        AddScreenQuad(batcher, piece.texture, false, x0, y0, x0 + piece.width, y0 + piece.height,
+                      0.0f, 1.0f, ToSdl(piece.color));
     }
     ++stats.canvasGraphics;
 }
@@ -553,7 +579,7 @@ void Renderer::RenderFrame() {
     if (camera) {
         d.CollectSprites(View(*camera));
         for (const WorldQuad& quad : d.quads) {
-            batcher.Add(quad.texture, quad.corners);
+            batcher.Add(quad.texture, quad.corners, quad.opaqueImage);
         }
     }
     d.DrawCanvases(batcher);
