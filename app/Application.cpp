@@ -136,7 +136,7 @@ private:
 // With --frame-times: the drawing statistics of every frame drawn from a simulated second on,
 // logged at the end of the run as one line (median, 90th percentile and maximum drawing time,
 // the frames per second over that span, and per frame the draw calls, the overdraw of the
-// quads and their blended share).
+// quads and their blended and textured shares).
 class FrameTimes {
 public:
     FrameTimes(Runtime& runtime, Renderer& renderer, double from)
@@ -157,6 +157,7 @@ public:
         batches_ += stats.geometryBatches;
         covered_ += stats.coveredPixels / area;
         blended_ += stats.blendedPixels / area;
+        textured_ += stats.texturedPixels / area;
     }
 
     void Report() {
@@ -171,11 +172,12 @@ public:
         std::snprintf(line, sizeof line,
                       "frame times: %zu frames drawn from %.1f s on: drawing median %.2f ms, "
                       "p90 %.2f ms, max %.2f ms; %.1f frames per second; per frame %.1f draw "
-                      "calls, quads over %.2f times the picture (%.2f blended)",
+                      "calls, quads over %.2f times the picture (%.2f blended, %.2f textured)",
                       n, from_, draws_[n / 2], draws_[std::min(n - 1, n * 9 / 10)], draws_[n - 1],
                       span > 0.0 ? static_cast<double>(n - 1) / span : 0.0,
                       static_cast<double>(batches_) / static_cast<double>(n),
-                      covered_ / static_cast<double>(n), blended_ / static_cast<double>(n));
+                      covered_ / static_cast<double>(n), blended_ / static_cast<double>(n),
+                      textured_ / static_cast<double>(n));
         Log::Info(line);
     }
 
@@ -187,6 +189,7 @@ private:
     long long batches_ = 0;
     double covered_ = 0.0;
     double blended_ = 0.0;
+    double textured_ = 0.0;
     std::chrono::steady_clock::time_point first_;
     std::chrono::steady_clock::time_point last_;
 };

@@ -23,20 +23,17 @@ namespace {
 // A rasterised file, made on any thread; owns its surface until a texture is made of it.
 struct Raster {
     SDL_Surface* surface = nullptr;
-    Vector2 size;
-    bool opaque = false;
-    std::string error;  // SDL's reason when there is no surface
+    ImageCache::Image image;  // its size and what its pixels allow; no texture yet
+    std::string error;        // SDL's reason when there is no surface
 
     Raster() = default;
     Raster(Raster&& other) noexcept
         : surface(std::exchange(other.surface, nullptr)),
-          size(other.size),
-          opaque(other.opaque),
+          image(other.image),
           error(std::move(other.error)) {}
     Raster& operator=(Raster&& other) noexcept {
         std::swap(surface, other.surface);
-        size = other.size;
-        opaque = other.opaque;
+        image = other.image;
         error = std::move(other.error);
         return *this;
     }
@@ -197,52 +194,118 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
     return surface;
 }
 
-// Whether every pixel of the surface is fully opaque. A colour key makes pixels transparent,
-// and a format without alpha has none that are not.
-bool IsOpaque(SDL_Surface* surface) {
-    if (SDL_HasColorKey(surface)) {
-        return false;
+// The pixels of an ARGB8888 surface, row by row.
+struct Pixels {
+    const SDL_Surface* surface;
+    Uint32 At(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x];
     }
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette) {
+    bool Uniform(int x0, int y0, int x1, int y1, Uint32 colour) const {  // inclusive
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (At(x, y) != colour) {
+                    return false;
+                }
+            }
+        }
         return true;
     }
-    SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                                 ? surface
-                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!converted) {
-        return false;
+};
+
+// The largest block of the centre pixel's colour that grows from the centre a row or column at
+// a time, when it is at least a quarter of the image.
+std::optional<ImageCache::FlatArea> FindFlatArea(const Pixels& pixels) {
+    const int w = pixels.surface->w;
+    const int h = pixels.surface->h;
+    if (w < 2 || h < 2) {
+        return std::nullopt;
     }
-    bool opaque = SDL_LockSurface(converted) == 0;
-    if (opaque) {
-        const auto* row = static_cast<const Uint8*>(converted->pixels);
-        for (int y = 0; opaque && y < converted->h; ++y, row += converted->pitch) {
-            const auto* pixels = reinterpret_cast<const Uint32*>(row);
-            opaque = std::all_of(pixels, pixels + converted->w,
-                                 [](Uint32 pixel) { return (pixel >> 24) == 0xFF; });
+    const Uint32 colour = pixels.At(w / 2, h / 2);
+    int x0 = w / 2;
+    int x1 = x0;
+    int y0 = h / 2;
+    int y1 = y0;
+    for (bool grown = true; grown;) {
+        grown = false;
+        if (x0 > 0 && pixels.Uniform(x0 - 1, y0, x0 - 1, y1, colour)) {
+            --x0;
+            grown = true;
         }
+        if (x1 < w - 1 && pixels.Uniform(x1 + 1, y0, x1 + 1, y1, colour)) {
+            ++x1;
+            grown = true;
+        }
+        if (y0 > 0 && pixels.Uniform(x0, y0 - 1, x1, y0 - 1, colour)) {
+            --y0;
+            grown = true;
+        }
+        if (y1 < h - 1 && pixels.Uniform(x0, y1 + 1, x1, y1 + 1, colour)) {
+            ++y1;
+            grown = true;
+        }
+    }
+    // A texel in from every side that has other colours next to it, so that smooth filtering
+    // inside never reaches them; the image's own edges repeat themselves.
+    const float left = x0 > 0 ? static_cast<float>(x0 + 1) : 0.0f;
+    const float right = x1 < w - 1 ? static_cast<float>(x1) : static_cast<float>(w);
+    const float top = y0 > 0 ? static_cast<float>(y0 + 1) : 0.0f;
+    const float bottom = y1 < h - 1 ? static_cast<float>(y1) : static_cast<float>(h);
+    if ((right - left) * (bottom - top) * 4.0f < static_cast<float>(w) * static_cast<float>(h)) {
+        return std::nullopt;
+    }
+    ImageCache::FlatArea flat;
+    flat.u0 = left / static_cast<float>(w);
+    flat.u1 = right / static_cast<float>(w);
+    flat.v0 = top / static_cast<float>(h);
+    flat.v1 = bottom / static_cast<float>(h);
+    flat.rgba = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                 static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 24)};
+    return flat;
+}
+
+// What the pixels allow: drawing without blending when every one is fully opaque, and a flat
+// area. A colour key makes pixels transparent, and a format without alpha has none that are not.
+void Analyse(SDL_Surface* surface, ImageCache::Image& image) {
+    SDL_Surface* converted =
+        surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(surface)
+            ? surface
+            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+        return;
+    }
+    if (SDL_LockSurface(converted) == 0) {
+        const Pixels pixels{converted};
+        bool opaque = !SDL_HasColorKey(surface);
+        for (int y = 0; opaque && y < converted->h; ++y) {
+            for (int x = 0; opaque && x < converted->w; ++x) {
+                opaque = (pixels.At(x, y) >> 24) == 0xFF;
+            }
+        }
+        image.opaque = opaque;
+        image.flat = FindFlatArea(pixels);
         SDL_UnlockSurface(converted);
     }
     if (converted != surface) {
         SDL_FreeSurface(converted);
     }
-    return opaque;
 }
 
 Raster Rasterize(const std::filesystem::path& file) {
     Raster raster;
     if (IsSvg(file)) {
-        raster.surface = LoadSvg(file, raster.size);
+        raster.surface = LoadSvg(file, raster.image.size);
     } else {
         raster.surface = IMG_Load(file.string().c_str());
         if (raster.surface) {
-            raster.size = {static_cast<float>(raster.surface->w),
-                           static_cast<float>(raster.surface->h)};
+            raster.image.size = {static_cast<float>(raster.surface->w),
+                                 static_cast<float>(raster.surface->h)};
         }
     }
     if (!raster.surface) {
         raster.error = SDL_GetError();
     } else {
-        raster.opaque = IsOpaque(raster.surface);
+        Analyse(raster.surface, raster.image);
     }
     return raster;
 }
@@ -299,8 +362,7 @@ const ImageCache::Image* ImageCache::Get(const std::string& path) {
         } else {
             raster = Rasterize(assetsRoot_ / path);
         }
-        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.opaque,
-              raster.error);
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.image, raster.error);
         found = images_.find(path);
     }
     return found->second.texture ? &found->second : nullptr;
@@ -354,19 +416,15 @@ void ImageCache::AdoptPrepared() {
         }
     }
     for (auto& [path, raster] : finished) {
-        Adopt(path, std::exchange(raster.surface, nullptr), raster.size, raster.opaque,
-              raster.error);
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.image, raster.error);
     }
 }
 
-void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Vector2 size, bool opaque,
+void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Image image,
                        const std::string& error) {
     preparing_.erase(path);
-    Image image;
     std::string reason = error;
     if (surface) {
-        image.size = size;
-        image.opaque = opaque;
         image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (!image.texture) {
             reason = SDL_GetError();

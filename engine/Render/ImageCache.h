@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +28,17 @@ public:
     static constexpr int kMinSvgRaster = 512;
     static constexpr int kMaxSvgRaster = 2048;
 
+    // Part of an image where every pixel has one colour, in texture coordinates (0 to 1, v
+    // running down), drawn with smooth filtering, it reads only that colour: inset by a texel
+    // wherever it does not reach the image's edge.
+    struct FlatArea {
+        float u0 = 0.0f;
+        float v0 = 0.0f;
+        float u1 = 0.0f;
+        float v1 = 0.0f;
+        std::array<std::uint8_t, 4> rgba{};  // the colour, alpha not premultiplied
+    };
+
     struct Image {
         SDL_Texture* texture = nullptr;
         // The image's own size: the PNG's pixels, or the SVG's declared width and height
@@ -33,6 +47,9 @@ public:
         // Every pixel fully opaque: the image may be drawn without blending, replacing what
         // is under it, wherever it is not faded.
         bool opaque = false;
+        // A block of the image in one colour, found around its centre, at least a quarter of
+        // the image: drawn as that colour, it needs no texture reads.
+        std::optional<FlatArea> flat;
     };
 
     ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot);
@@ -61,7 +78,7 @@ private:
 
     // Makes the texture of a rasterised image, taking `surface` (null when it failed, for the
     // reason given in `error`).
-    void Adopt(const std::string& path, SDL_Surface* surface, Vector2 size, bool opaque,
+    void Adopt(const std::string& path, SDL_Surface* surface, Image image,
                const std::string& error);
 
     SDL_Renderer* renderer_;

@@ -72,13 +72,26 @@ struct View {
     }
 };
 
+// What a quad is drawn with: its texture (none: its colour alone), whether that has no pixel
+// that is not fully opaque, and its flat area (see ImageCache::Image).
+struct Look {
+    SDL_Texture* texture = nullptr;
+    bool opaque = true;
+    const ImageCache::FlatArea* flat = nullptr;
+
+    static Look Of(const ImageCache::Image& image) {
+        return {image.texture, image.opaque, image.flat ? &*image.flat : nullptr};
+    }
+    // A text's, a label's: soft edges always.
+    static Look Blended(SDL_Texture* texture) { return {texture, false, nullptr}; }
+};
+
 struct WorldQuad {
     int sortingOrder;
     float depth;
     std::uint64_t sequence;
     std::size_t part;  // a source's quads keep the order it gave them
-    SDL_Texture* texture;
-    bool opaqueImage;       // the texture has no pixel that is not fully opaque
+    Look look;
     SDL_Vertex corners[4];  // around the quad
 };
 
@@ -126,30 +139,32 @@ double AreaInside(const SDL_Vertex (&corners)[4], float width, float height) {
 // Collects quads and hands runs of the same texture and blending to SDL in one call; counts
 // the pixels they cover. A quad is drawn without blending where nothing of it is transparent:
 // an opaque image (or no image) under colours of full alpha. Replacing the pixels under it
-// gives the same picture as blending them, and lets a GPU skip what it hides.
+// gives the same picture as blending them, and lets a GPU skip what it hides. A quad wholly
+// outside the picture is not drawn. A large quad of an image with a flat area is cut in up to
+// nine: that area is drawn in its colour without a texture (or not at all where it is fully
+// transparent), the rest with the texture; on GPU renderers only, where edges shared by two
+// pieces are drawn once (SDL's software renderer rounds each piece's rectangle on its own, and
+// seams would show).
 class Batcher {
 public:
+    // A flat part smaller than this on the picture is drawn with its texture [pixels].
+    static constexpr double kMinFlatPixels = 64.0 * 64.0;
+
     Batcher(SDL_Renderer* renderer, float width, float height)
-        : renderer_(renderer), width_(width), height_(height) {}
-    // `opaqueImage`: the texture has no pixel that is not fully opaque (true without one).
-    void Add(SDL_Texture* texture, const SDL_Vertex (&corners)[4], bool opaqueImage) {
-        const bool blend =
-            !opaqueImage ||
-            std::any_of(corners, corners + 4, [](const SDL_Vertex& v) { return v.color.a != 255; });
-        if (texture != texture_ || blend != blend_ || vertices_.empty()) {
-            Flush();
-            texture_ = texture;
-            blend_ = blend;
-        }
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.insert(vertices_.end(), corners, corners + 4);
-        for (int offset : {0, 1, 2, 0, 2, 3}) {
-            indices_.push_back(base + offset);
-        }
+        : renderer_(renderer), width_(width), height_(height) {
+        SDL_RendererInfo info{};
+        cutFlat_ =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    }
+
+    void Add(const Look& look, const SDL_Vertex (&corners)[4]) {
         const double area = AreaInside(corners, width_, height_);
-        covered += area;
-        if (blend) {
-            blended += area;
+        if (area <= 0.0) {
+            ++culled;
+            return;
+        }
+        if (!cutFlat_ || !look.flat || !AddCut(look, corners, area)) {
+            Put(look, corners, area);
         }
     }
     void Flush() {
@@ -169,13 +184,112 @@ public:
         indices_.clear();
     }
     int batches = 0;
+    int culled = 0;
     double covered = 0.0;
     double blended = 0.0;
+    double textured = 0.0;
 
 private:
+    void Put(const Look& look, const SDL_Vertex (&corners)[4], double area) {
+        const bool blend =
+            !look.opaque ||
+            std::any_of(corners, corners + 4, [](const SDL_Vertex& v) { return v.color.a != 255; });
+        if (look.texture != texture_ || blend != blend_ || vertices_.empty()) {
+            Flush();
+            texture_ = look.texture;
+            blend_ = blend;
+        }
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.insert(vertices_.end(), corners, corners + 4);
+        for (int offset : {0, 1, 2, 0, 2, 3}) {
+            indices_.push_back(base + offset);
+        }
+        covered += area;
+        if (blend) {
+            blended += area;
+        }
+        if (look.texture) {
+            textured += area;
+        }
+    }
+
+    // Cuts a parallelogram of one colour whose texture runs along its sides (the image's
+    // top-left, top-right, bottom-right, bottom-left) around the flat area; false when the quad
+    // is not such, or the flat part would be small.
+    bool AddCut(const Look& look, const SDL_Vertex (&c)[4], double area) {
+        auto same = [](SDL_Color a, SDL_Color b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        const SDL_FPoint p0 = c[0].position;
+        const SDL_FPoint side = {c[1].position.x - p0.x, c[1].position.y - p0.y};
+        const SDL_FPoint down = {c[3].position.x - p0.x, c[3].position.y - p0.y};
+        const float u0 = c[0].tex_coord.x;
+        const float v0 = c[0].tex_coord.y;
+        const float du = c[1].tex_coord.x - u0;
+        const float dv = c[3].tex_coord.y - v0;
+        if (!same(c[0].color, c[1].color) || !same(c[0].color, c[2].color) ||
+            !same(c[0].color, c[3].color) ||
+            std::fabs(p0.x + side.x + down.x - c[2].position.x) > 0.01f ||
+            std::fabs(p0.y + side.y + down.y - c[2].position.y) > 0.01f || c[1].tex_coord.y != v0 ||
+            c[3].tex_coord.x != u0 || c[2].tex_coord.x != u0 + du || c[2].tex_coord.y != v0 + dv ||
+            du == 0.0f || dv == 0.0f) {
+            return false;
+        }
+        // The flat area across the quad (0 to 1 along its sides), whichever way it is mirrored.
+        const ImageCache::FlatArea& flat = *look.flat;
+        auto span = [](float a, float b, float start, float length) {
+            float from = (a - start) / length;
+            float to = (b - start) / length;
+            if (from > to) {
+                std::swap(from, to);
+            }
+            return std::pair{std::clamp(from, 0.0f, 1.0f), std::clamp(to, 0.0f, 1.0f)};
+        };
+        const auto [s0, s1] = span(flat.u0, flat.u1, u0, du);
+        const auto [t0, t1] = span(flat.v0, flat.v1, v0, dv);
+        if (area * (s1 - s0) * (t1 - t0) < kMinFlatPixels) {
+            return false;
+        }
+        const SDL_Color tint = c[0].color;
+        // The colour the texture gives the flat area under the tint, rounded as a GPU does.
+        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+        const SDL_Color colour{times(flat.rgba[0], tint.r), times(flat.rgba[1], tint.g),
+                               times(flat.rgba[2], tint.b), times(flat.rgba[3], tint.a)};
+        auto vertex = [&](float s, float t, SDL_Color color) {
+            return SDL_Vertex{{p0.x + side.x * s + down.x * t, p0.y + side.y * s + down.y * t},
+                              color,
+                              {u0 + du * s, v0 + dv * t}};
+        };
+        const float cuts[2][4] = {{0.0f, s0, s1, 1.0f}, {0.0f, t0, t1, 1.0f}};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const float sa = cuts[0][column];
+                const float sb = cuts[0][column + 1];
+                const float ta = cuts[1][row];
+                const float tb = cuts[1][row + 1];
+                if (sb <= sa || tb <= ta) {
+                    continue;
+                }
+                const bool core = row == 1 && column == 1;
+                if (core && colour.a == 0) {
+                    continue;  // blended, it adds nothing
+                }
+                const SDL_Color color = core ? colour : tint;
+                const SDL_Vertex piece[4] = {vertex(sa, ta, color), vertex(sb, ta, color),
+                                             vertex(sb, tb, color), vertex(sa, tb, color)};
+                const double inside = AreaInside(piece, width_, height_);
+                if (inside > 0.0) {
+                    Put(core ? Look{} : Look{look.texture, look.opaque, nullptr}, piece, inside);
+                }
+            }
+        }
+        return true;
+    }
+
     SDL_Renderer* renderer_;
     float width_;
     float height_;
+    bool cutFlat_ = false;
     SDL_Texture* texture_ = nullptr;
     bool blend_ = true;
     std::vector<SDL_Vertex> vertices_;
@@ -183,13 +297,13 @@ private:
 };
 
 // An axis-aligned quad in SDL's pixels: left, top, right, bottom; texture corners likewise.
-void AddScreenQuad(Batcher& batcher, SDL_Texture* texture, bool opaqueImage, float left, float top,
-                   float right, float bottom, float u0, float u1, SDL_Color color) {
+void AddScreenQuad(Batcher& batcher, const Look& look, float left, float top, float right,
+                   float bottom, float u0, float u1, SDL_Color color) {
     const SDL_Vertex corners[4] = {{{left, top}, color, {u0, 0.0f}},
                                    {{right, top}, color, {u1, 0.0f}},
                                    {{right, bottom}, color, {u1, 1.0f}},
                                    {{left, bottom}, color, {u0, 1.0f}}};
-    batcher.Add(texture, corners, opaqueImage);
+    batcher.Add(look, corners);
 }
 
 }  // namespace
@@ -283,8 +397,7 @@ void Renderer::Impl::CollectSprites(const View& view) {
                          depth,
                          sprite->EnableSequence(),
                          0,
-                         image->texture,
-                         image->opaque,
+                         Look::Of(*image),
                          {corner(left, top, u0, vTop), corner(right, top, u1, vTop),
                           corner(right, bottom, u1, vBottom), corner(left, bottom, u0, vBottom)}});
     }
@@ -324,13 +437,8 @@ void Renderer::Impl::CollectSources(const View& view) {
             }
             const SDL_Color color = ToSdl(quad.color);
             const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            WorldQuad drawn{source->QuadSortingOrder(),
-                            depth,
-                            source->QuadSequence(),
-                            i,
-                            image->texture,
-                            image->opaque,
-                            {}};
+            WorldQuad drawn{source->QuadSortingOrder(), depth, source->QuadSequence(), i,
+                            Look::Of(*image),           {}};
             for (int c = 0; c < 4; ++c) {
                 drawn.corners[c] = {view.ToPixels(quad.corners[c]), color, uv[c]};
             }
@@ -370,16 +478,14 @@ void Renderer::Impl::DrawCanvases(Batcher& batcher) {
 
 void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect,
                                float alpha) {
-    SDL_Texture* texture = nullptr;
-    bool opaque = true;
+    Look look;
     Rect area = rect;
     if (!image.Image().Empty()) {
         const ImageCache::Image* loaded = images.Get(image.Image().path);
         if (!loaded) {
             return;
         }
-        texture = loaded->texture;
-        opaque = loaded->opaque;
+        look = Look::Of(*loaded);
         if (image.PreserveAspect() && loaded->size.x > 0.0f && loaded->size.y > 0.0f) {
             const float fit = std::min(rect.width / loaded->size.x, rect.height / loaded->size.y);
             area = Rect::FromCenter(rect.Center(), loaded->size * fit);
@@ -392,7 +498,7 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
     const float screenHeight = static_cast<float>(display.Height());
     const float angle = image.GetGameObject().GetTransform().LocalEulerAngles().z;
     const CanvasRect* own = image.GetGameObject().GetComponent<CanvasRect>();
-    if (texture && own && std::fabs(std::remainder(angle, 360.0f)) > 1e-3f) {
+    if (look.texture && own && std::fabs(std::remainder(angle, 360.0f)) > 1e-3f) {
         // Turned counter-clockwise about the rectangle's pivot (a gauge's needle).
         const float radians = angle * 3.14159265f / 180.0f;
         const float c = std::cos(radians);
@@ -410,11 +516,10 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
             const Vector2 turned{pivot.x + d.x * c - d.y * sn, pivot.y + d.x * sn + d.y * c};
             corners[i] = {{turned.x, screenHeight - turned.y}, color, uv[i]};
         }
-        batcher.Add(texture, corners, opaque);
+        batcher.Add(look, corners);
     } else {
-        AddScreenQuad(batcher, texture, opaque, area.x, screenHeight - area.YMax(),
-                      area.x + area.width * fill, screenHeight - area.y, 0.0f, fill,
-                      ToSdl(image.GetColor(), alpha));
+        AddScreenQuad(batcher, look, area.x, screenHeight - area.YMax(), area.x + area.width * fill,
+                      screenHeight - area.y, 0.0f, fill, ToSdl(image.GetColor(), alpha));
     }
     ++stats.canvasGraphics;
 }
@@ -437,7 +542,7 @@ void Renderer::Impl::DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, f
         for (int c = 0; c < 4; ++c) {
             corners[c] = {{quad.corners[c].x, screenHeight - quad.corners[c].y}, color, uv[c]};
         }
-        batcher.Add(image->texture, corners, image->opaque);
+        batcher.Add(Look::Of(*image), corners);
     }
     ++stats.canvasGraphics;
 }
@@ -469,7 +574,7 @@ void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Re
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const float x = std::round(left);
     const float y = std::round(static_cast<float>(display.Height()) - bottom - h);
-    AddScreenQuad(batcher, texture->texture, false, x, y, x + w, y + h, 0.0f, 1.0f,
+    AddScreenQuad(batcher, Look::Blended(texture->texture), x, y, x + w, y + h, 0.0f, 1.0f,
                   ToSdl(text.GetColor(), alpha));
     ++stats.canvasGraphics;
 }
@@ -505,8 +610,7 @@ void Renderer::Impl::CollectWorldLabels(const View& view) {
                              depth,
                              label->EnableSequence(),
                              i,
-                             piece.texture,
-                             false,
+                             Look::Blended(piece.texture),
                              {corner(piece.left, piece.top, 0, 0), corner(x1, piece.top, 1, 0),
                               corner(x1, y1, 1, 1), corner(piece.left, y1, 0, 1)}});
         }
@@ -534,8 +638,8 @@ void Renderer::Impl::DrawRichText(Batcher& batcher, const RichTextLabel& label, 
     for (const RichTextLayout::Piece& piece : richText.Pieces()) {
         const float x0 = x + piece.left;
         const float y0 = y + piece.top;
-        AddScreenQuad(batcher, piece.texture, false, x0, y0, x0 + piece.width, y0 + piece.height,
-                      0.0f, 1.0f, ToSdl(piece.color));
+        AddScreenQuad(batcher, Look::Blended(piece.texture), x0, y0, x0 + piece.width,
+                      y0 + piece.height, 0.0f, 1.0f, ToSdl(piece.color));
     }
     ++stats.canvasGraphics;
 }
@@ -579,15 +683,17 @@ void Renderer::RenderFrame() {
     if (camera) {
         d.CollectSprites(View(*camera));
         for (const WorldQuad& quad : d.quads) {
-            batcher.Add(quad.texture, quad.corners, quad.opaqueImage);
+            batcher.Add(quad.look, quad.corners);
         }
     }
     d.DrawCanvases(batcher);
     batcher.Flush();
     d.texts.EndFrame();
     d.stats.geometryBatches = batcher.batches;
+    d.stats.culledQuads = batcher.culled;
     d.stats.coveredPixels = batcher.covered;
     d.stats.blendedPixels = batcher.blended;
+    d.stats.texturedPixels = batcher.textured;
     if (d.images.LoadedCount() != imagesBefore) {
         StartupTimes::Mark(std::to_string(d.images.LoadedCount() - imagesBefore) +
                            " images loaded to draw a frame");

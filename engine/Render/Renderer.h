@@ -28,15 +28,18 @@ class Runtime;
 class Renderer {
 public:
     struct FrameStats {
-        int sprites = 0;          // sprites drawn
+        int sprites = 0;          // sprites in front of the camera
+        int culledQuads = 0;      // quads of any kind left out, wholly outside the picture
         int sourceQuads = 0;      // quads of other world drawables (skeleton attachments)
         int canvasGraphics = 0;   // canvas images and texts drawn
         int geometryBatches = 0;  // SDL_RenderGeometry calls
         // Pixels covered by the frame's quads, each counted once per quad over it, inside the
         // picture [pixels]; divided by the picture's area, the overdraw (1: every pixel once).
         double coveredPixels = 0.0;
-        // Of those, the pixels of quads drawn with alpha blending [pixels].
+        // Of those, the pixels of quads drawn with alpha blending, and of quads that read a
+        // texture, the dearer kind for a software GPU [pixels].
         double blendedPixels = 0.0;
+        double texturedPixels = 0.0;
         // Wall time of RenderFrame, clearing to presenting: with a GPU renderer that waits for
         // the picture at Present, the whole cost of the frame's drawing [ms].
         double drawMilliseconds = 0.0;
