@@ -28,6 +28,8 @@ TEST(CommandLine, NumbersOfTimeMustBeFiniteAndPositive) {
         {{"--fixed-dt", "1.5"}, "--fixed-dt takes seconds between 0 and 1"},
         {{"--screenshot-every", "nan", "out"}, "--screenshot-every takes seconds and a folder"},
         {{"--screenshot-every", "inf", "out"}, "--screenshot-every takes seconds and a folder"},
+        {{"--frame-times", "nan"}, "--frame-times takes seconds, 0 or more"},
+        {{"--frame-times", "-1"}, "--frame-times takes seconds, 0 or more"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[1]);
@@ -38,8 +40,11 @@ TEST(CommandLine, NumbersOfTimeMustBeFiniteAndPositive) {
 
     std::string error;
     const std::optional<CommandLine> line =
-        Parse({"--seconds", "2.5", "--fixed-dt", "1", "--screenshot-every", "0.5", "out"}, error);
+        Parse({"--seconds", "2.5", "--fixed-dt", "1", "--screenshot-every", "0.5", "out",
+               "--frame-times", "0"},
+              error);
     ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->frameTimesFrom, 0.0);
     EXPECT_EQ(line->seconds, 2.5);
     EXPECT_EQ(line->fixedDt, 1.0);
     EXPECT_EQ(line->screenshotEvery, 0.5);

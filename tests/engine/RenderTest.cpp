@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
+#include <unistd.h>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Core/TypeRegistry.h"
@@ -186,6 +190,204 @@ TEST_F(RenderTest, FixtureSceneMatchesStoredScreenshotAndRepeatsByteForByte) {
     const std::filesystem::path golden = kFixtures / "scene.png";
     EXPECT_TRUE(MatchesGolden(display->Capture(), first, golden));
 }
+
+// --- What a frame costs: blending, culling --------------------------------------------------
+
+TEST_F(RenderTest, OnlyQuadsWithSomethingTransparentAreBlended) {
+    Open(200, 200);  // 20 pixels per world unit: a 2 x 2 sprite covers 1,600 pixels
+    AddCamera({0, 0, -10});
+    AddSprite("opaque", "images/square.png", {-2.5f, -2.5f, 0}, Color::White, {2, 2});
+    AddSprite("faded", "images/square.png", {2.5f, -2.5f, 0}, Color{1, 1, 1, 0.5f}, {2, 2});
+    AddSprite("soft edges", "images/circle.svg", {0, 2.5f, 0}, Color::White, {2, 2});
+    GameObject& canvasObject = runtime.CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& panel =
+        AddCanvasRect("panel", canvasObject, {0, 0}, {0, 0}, {0, 0}, {}, {100, 100});
+    CanvasImage& image = panel.AddComponent<CanvasImage>();
+    image.SetColor(Color::White);  // no image: its colour alone
+    Frame();
+
+    const Renderer::FrameStats& stats = renderer->LastFrameStats();
+    const std::optional<Rect> rect = image.ScreenRect();
+    ASSERT_TRUE(rect && rect->width >= 2.0f && rect->height >= 2.0f);
+    EXPECT_NEAR(stats.coveredPixels, 3 * 1600 + rect->width * rect->height, 0.5);
+    EXPECT_NEAR(stats.blendedPixels, 2 * 1600, 0.5);
+    EXPECT_NEAR(stats.texturedPixels, 3 * 1600, 0.5);
+    // The faded sprite still lets the black background through.
+    const std::uint32_t faded = PixelAt(150, 50);
+    EXPECT_NEAR(static_cast<int>((faded >> 8) & 0xFF), 128, 2);
+    EXPECT_EQ(PixelAt(50, 50), kWhite);
+    EXPECT_EQ(PixelAt(1, 1), kWhite);
+}
+
+struct CullCase {
+    const char* name;
+    Vector3 position;
+    float turn;      // about the view axis [degrees]
+    double visible;  // of the sprite's 1,600 pixels
+    int culled;
+};
+
+class CullTest : public RenderTest, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(CullTest, QuadsOutsideThePictureAreLeftOutAndCountOnlyWhatShows) {
+    const CullCase& c = GetParam();
+    Open(200, 200);
+    AddCamera({0, 0, -10});
+    SpriteRenderer& sprite = AddSprite("s", "images/square.png", c.position, Color::White, {2, 2});
+    sprite.GetTransform().SetEulerAngles({0, 0, c.turn});
+    Frame();
+    const Renderer::FrameStats& stats = renderer->LastFrameStats();
+    EXPECT_NEAR(stats.coveredPixels, c.visible, 0.5);
+    EXPECT_EQ(stats.culledQuads, c.culled);
+    EXPECT_EQ(stats.geometryBatches, 1 - c.culled);
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderTest, CullTest,
+                         ::testing::Values(CullCase{"Inside", {0, 0, 0}, 0, 1600, 0},
+                                           CullCase{"HalfOverTheRightEdge", {5, 0, 0}, 0, 800, 0},
+                                           CullCase{"TurnedOverACorner", {-5, 5, 0}, 45, 400, 0},
+                                           CullCase{"WhollyOutside", {7, 0, 0}, 0, 0, 1},
+                                           CullCase{
+                                               "TurnedJustOutside", {6.5f, 6.5f, 0}, 45, 0, 1}),
+                         CaseName<CullCase>);
+
+// --- On a GPU renderer: flat areas of images drawn as their colour --------------------------
+
+// The same scenes drawn by SDL's accelerated renderer, offscreen through the system's OpenGL
+// (a software one is enough). Skipped where there is none.
+class GpuRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        try {
+            display = std::make_unique<Display>(DisplayOptions{false, 256, 256, "test"});
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no offscreen window: " << e.what();
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(display->NativeRenderer(), &info) != 0 ||
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+            GTEST_SKIP() << "no accelerated renderer";
+        }
+        renderer = std::make_unique<Renderer>(runtime, *display, kFixtures);
+    }
+
+    PixelImage Draw() {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            ("gpu_render_" + std::to_string(static_cast<long>(getpid())) + ".png");
+        display->RequestScreenshot(file);
+        Frame();
+        std::optional<PixelImage> picture = PixelImage::Load(file);
+        std::filesystem::remove(file);
+        return picture.value_or(PixelImage{});
+    }
+};
+
+struct FlatCase {
+    const char* name;
+    const char* image;   // a flat middle...
+    const char* dotted;  // ...and the same with another colour at its middle pixel
+    Color color;
+    bool flipX;
+    float turn;  // about the view axis [degrees]
+    Vector3 position;
+    // Largest difference allowed in any channel: a turned quad's texture coordinates are
+    // interpolated from other corners in each piece, which moves a smooth edge by a level.
+    int tolerance = 0;
+};
+
+int ChannelDifference(std::uint32_t a, std::uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        largest = std::max(largest, std::abs(d));
+    }
+    return largest;
+}
+
+class FlatAreaTest : public GpuRenderTest, public ::testing::WithParamInterface<FlatCase> {};
+
+// The image with a flat middle is cut, the dotted one is not (its middle pixel is another
+// colour): both pictures must be the same but near that pixel, byte for byte where the quad
+// runs along the picture's axes.
+TEST_P(FlatAreaTest, DrawsWhatTheWholeTextureDraws) {
+    const FlatCase& c = GetParam();
+    Camera& camera = AddCamera({0, 0, -10}, {}, 5.0f, Color{0.1f, 0.2f, 0.3f, 1});
+    AddSprite("behind", "images/square.png", {0, 0, 1}, Color{0.9f, 0.6f, 0.1f, 1}, {3, 3});
+    SpriteRenderer& sprite = AddSprite("framed", c.image, c.position, c.color, {8, 8});
+    sprite.SetFlip(c.flipX, false);
+    sprite.GetTransform().SetEulerAngles({0, 0, c.turn});
+
+    const PixelImage cut = Draw();
+    const Renderer::FrameStats cutStats = renderer->LastFrameStats();
+    sprite.SetSprite(c.dotted);
+    const PixelImage whole = Draw();
+    const Renderer::FrameStats wholeStats = renderer->LastFrameStats();
+    ASSERT_EQ(cut.width, 256);
+    ASSERT_EQ(whole.width, 256);
+
+    EXPECT_LT(cutStats.texturedPixels, 0.75 * wholeStats.texturedPixels);
+    const Vector3 middle = camera.WorldToScreenPoint(c.position);
+    int differing = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float dx = static_cast<float>(x) - middle.x;
+            const float dy = static_cast<float>(255 - y) - middle.y;
+            if (dx * dx + dy * dy > 24.0f * 24.0f &&
+                ChannelDifference(cut.At(x, y), whole.At(x, y)) > c.tolerance) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GpuRenderTest, FlatAreaTest,
+    ::testing::Values(
+        FlatCase{
+            "Framed", "images/framed.png", "images/framed-dot.png", Color::White, false, 0, {}},
+        FlatCase{"Tinted",
+                 "images/framed.png",
+                 "images/framed-dot.png",
+                 Color{0.5f, 0.8f, 0.7f, 1.0f},
+                 false,
+                 0,
+                 {}},
+        FlatCase{"TintedAndFaded",
+                 "images/framed.png",
+                 "images/framed-dot.png",
+                 Color{0.5f, 0.8f, 1.0f, 0.6f},
+                 false,
+                 0,
+                 {}},
+        FlatCase{"Mirrored",
+                 "images/framed.png",
+                 "images/framed-dot.png",
+                 Color::White,
+                 true,
+                 0,
+                 {0.3f, 0, 0}},
+        FlatCase{
+            "Turned", "images/framed.png", "images/framed-dot.png", Color::White, false, 30, {}, 1},
+        FlatCase{"PartlyOutside",
+                 "images/framed.png",
+                 "images/framed-dot.png",
+                 Color::White,
+                 false,
+                 0,
+                 {3.5f, 2.5f, 0}},
+        FlatCase{"TransparentMiddle",
+                 "images/ring.png",
+                 "images/ring-dot.png",
+                 Color::White,
+                 false,
+                 0,
+                 {}}),
+    CaseName<FlatCase>);
 
 // --- World sprites ---------------------------------------------------------------------------
 
