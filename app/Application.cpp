@@ -154,6 +154,7 @@ public:
         const Renderer::FrameStats& stats = renderer_.LastFrameStats();
         const double area = static_cast<double>(display.Width()) * display.Height();
         draws_.push_back(stats.drawMilliseconds);
+        submits_.push_back(stats.submitMilliseconds);
         batches_ += stats.geometryBatches;
         covered_ += stats.coveredPixels / area;
         blended_ += stats.blendedPixels / area;
@@ -167,14 +168,16 @@ public:
         }
         const std::size_t n = draws_.size();
         std::sort(draws_.begin(), draws_.end());
+        std::sort(submits_.begin(), submits_.end());
         const double span = std::chrono::duration<double>(last_ - first_).count();
-        char line[320];
+        char line[400];
         std::snprintf(line, sizeof line,
                       "frame times: %zu frames drawn from %.1f s on: drawing median %.2f ms, "
-                      "p90 %.2f ms, max %.2f ms; %.1f frames per second; per frame %.1f draw "
-                      "calls, quads over %.2f times the picture (%.2f blended, %.2f textured)",
+                      "p90 %.2f ms, max %.2f ms (up to presenting: median %.2f ms); %.1f frames "
+                      "per second; per frame %.1f draw calls, quads over %.2f times the picture "
+                      "(%.2f blended, %.2f textured)",
                       n, from_, draws_[n / 2], draws_[std::min(n - 1, n * 9 / 10)], draws_[n - 1],
-                      span > 0.0 ? static_cast<double>(n - 1) / span : 0.0,
+                      submits_[n / 2], span > 0.0 ? static_cast<double>(n - 1) / span : 0.0,
                       static_cast<double>(batches_) / static_cast<double>(n),
                       covered_ / static_cast<double>(n), blended_ / static_cast<double>(n),
                       textured_ / static_cast<double>(n));
@@ -186,6 +189,7 @@ private:
     Renderer& renderer_;
     double from_;
     std::vector<double> draws_;
+    std::vector<double> submits_;  // of each drawing, the part before presenting
     long long batches_ = 0;
     double covered_ = 0.0;
     double blended_ = 0.0;

@@ -698,6 +698,9 @@ void Renderer::RenderFrame() {
         StartupTimes::Mark(std::to_string(d.images.LoadedCount() - imagesBefore) +
                            " images loaded to draw a frame");
     }
+    d.stats.submitMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     d.display.Present();
     d.stats.drawMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)

@@ -43,6 +43,8 @@ public:
         // Wall time of RenderFrame, clearing to presenting: with a GPU renderer that waits for
         // the picture at Present, the whole cost of the frame's drawing [ms].
         double drawMilliseconds = 0.0;
+        // Of that, the time up to Present: collecting, sorting and handing the quads to SDL [ms].
+        double submitMilliseconds = 0.0;
     };
 
     Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot);
