@@ -4,7 +4,9 @@
 # held to two cores with taskset: RUNS launches (default 5) with a fresh data folder each,
 # every frame drawn from the 4th simulated second to the 10th measured. Prints each run's line
 # and the median of the runs' median drawing times, and the peak memory (maximum resident set
-# size) of each run. HOTEL=path measures another build; CORES=list other cores (taskset -c).
+# size) of each run. HOTEL=path measures another build; CORES=list other cores (taskset -c);
+# SAVE=file starts each run from a copy of that save (tests/fixtures/saves/second-hotel.json:
+# the second hotel) instead of a fresh game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -22,6 +24,10 @@ medians=()
 peaks=()
 for run in $(seq 1 "$runs"); do
   log="$work/run-$run.log"
+  if [ -n "${SAVE:-}" ]; then
+    mkdir -p "$work/data-$run/saves"
+    cp "$SAVE" "$work/data-$run/saves/save.json"
+  fi
   /usr/bin/time -f 'peak %M KB' -o "$work/time-$run" \
     taskset -c "$cores" "$hotel" --size 1080x1920 --seconds 10 --frame-times 4 \
     --data-dir "$work/data-$run" >"$log" 2>&1 || true
