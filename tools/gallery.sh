@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Remakes the README's gallery: headless runs of build/release/hotel, each from a prepared save
+# (or none: a first run), tapping scene objects and panel controls by name through --input, and
+# keeping the last frame with --screenshot. Run it after any change to the art or the layout:
+#   tools/gallery.sh [OUT]   (default docs/images; the pictures are named gallery-*.png)
+# The fully built hotel is tests/fixtures/saves/built.json; the fresh one starts past the
+# tutorial (tests/fixtures/saves/tutorial-passed.json).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/images}
+hotel=${HOTEL:-build/release/hotel}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+mkdir -p "$out"
+
+fresh=tests/fixtures/saves/tutorial-passed.json
+built=tests/fixtures/saves/built.json
+
+# shot NAME SAVE SECONDS SIZE [ACTION...]: a run of SECONDS simulated seconds at SIZE from SAVE
+# ("" for a first run) whose last frame becomes OUT/gallery-NAME.png. Each ACTION is a tap at
+# TIME seconds: "TIME:NAME" on the named object or UI control, "TIME:@X,Y" at screen pixels
+# (bottom-left origin). Areas are tapped by pixel: an area's own position is the foot of its
+# front, where a tap can miss it.
+shot() {
+    local name=$1 save=$2 seconds=$3 size=$4
+    shift 4
+    local data="$work/$name" actions="" sep=""
+    mkdir -p "$data/saves"
+    [ -n "$save" ] && cp "$save" "$data/saves/save.json"
+    for action in "$@"; do
+        local at=${action#*:}
+        if [[ $at == @* ]]; then
+            at="[${at#@}]"
+        else
+            at="{\"object\": \"$at\"}"
+        fi
+        actions+="$sep{\"type\": \"tap\", \"time\": ${action%%:*}, \"at\": $at, \"hold\": 0.1}"
+        sep=", "
+    done
+    printf '{"actions": [%s]}\n' "$actions" >"$work/$name.json"
+    "$hotel" --headless --fixed-dt 0.0166667 --seed 1 --seconds "$seconds" --size "$size" \
+        --data-dir "$data" --input "$work/$name.json" --screenshot "$out/gallery-$name.png" \
+        >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
+    if grep -q '^\[error\]' "$work/$name.log"; then
+        grep '^\[error\]' "$work/$name.log" >&2
+        exit 1
+    fi
+    echo "$out/gallery-$name.png"
+}
+
+# The start-up splash, and a first run's tutorial: the room marked, then its upgrade button.
+shot splash "" 0.6 540x960
+shot tutorial-room "" 2.9 540x960
+shot tutorial-button "" 4.4 540x960 3.0:@100,760
+
+# The first hotel fresh (past the tutorial) and fully built, with guests about.
+shot hotel-fresh "$fresh" 25 540x960
+shot hotel-built "$built" 25 540x960
+
+# Each panel, the areas tapped where they stand on a 540 x 960 screen.
+shot panel-room "$built" 3.5 540x960 2.0:@100,740
+shot panel-unlock "$fresh" 3.5 540x960 2.0:@325,740
+shot panel-energy "$built" 3.5 540x960 2.0:@426,620
+shot panel-restaurant "$built" 3.5 540x960 2.0:@110,610
+shot panel-cleaners "$built" 3.5 540x960 2.0:@426,400
+shot panel-parking "$built" 3.5 540x960 2.0:@270,220
+
+# The HUD and Room 2's panel on the screens of other phones: the canvas scales by the smaller
+# ratio, the world keeps its height.
+shot size-1080x1920 "$built" 3.5 1080x1920 2.0:@426,1480
+shot size-768x1024 "$built" 3.5 768x1024 2.0:@300,800
+shot size-540x1200 "$built" 3.5 540x1200 2.0:@200,930
+
+# The second hotel, from a record at level 1, once the game's level list has one.
+levels=$(python3 -c '
+import json
+def find(node):
+    if isinstance(node, dict):
+        if node.get("type") == "Gameplay::Game":
+            return len(node["fields"]["_levels"])
+        node = list(node.values())
+    if isinstance(node, list):
+        for child in node:
+            found = find(child)
+            if found:
+                return found
+    return 0
+print(find(json.load(open("assets/scenes/game.json"))))')
+if [ "$levels" -ge 2 ]; then
+    python3 -c '
+import json, sys
+save = json.load(open(sys.argv[1]))
+save.update(Level=1, Exp=0, UpgradableDatas=[])
+json.dump(save, open(sys.argv[2], "w"), indent=2)' "$fresh" "$work/second.json"
+    shot hotel-second "$work/second.json" 25 540x960
+else
+    echo "no second hotel in assets/scenes/game.json: gallery-hotel-second.png not made" >&2
+fi
