@@ -19,9 +19,7 @@ built=tests/fixtures/saves/built.json
 
 # shot NAME SAVE SECONDS SIZE [ACTION...]: a run of SECONDS simulated seconds at SIZE from SAVE
 # ("" for a first run) whose last frame becomes OUT/gallery-NAME.png. Each ACTION is a tap at
-# TIME seconds: "TIME:NAME" on the named object or UI control, "TIME:@X,Y" at screen pixels
-# (bottom-left origin). Areas are tapped by pixel: an area's own position is the foot of its
-# front, where a tap can miss it.
+# TIME seconds on the named object or UI control, "TIME:NAME".
 shot() {
     local name=$1 save=$2 seconds=$3 size=$4
     shift 4
@@ -29,13 +27,7 @@ shot() {
     mkdir -p "$data/saves"
     [ -n "$save" ] && cp "$save" "$data/saves/save.json"
     for action in "$@"; do
-        local at=${action#*:}
-        if [[ $at == @* ]]; then
-            at="[${at#@}]"
-        else
-            at="{\"object\": \"$at\"}"
-        fi
-        actions+="$sep{\"type\": \"tap\", \"time\": ${action%%:*}, \"at\": $at, \"hold\": 0.1}"
+        actions+="$sep{\"type\": \"tap\", \"time\": ${action%%:*}, \"at\": {\"object\": \"${action#*:}\"}, \"hold\": 0.1}"
         sep=", "
     done
     printf '{"actions": [%s]}\n' "$actions" >"$work/$name.json"
@@ -52,25 +44,26 @@ shot() {
 # The start-up splash, and a first run's tutorial: the room marked, then its upgrade button.
 shot splash "" 0.6 540x960
 shot tutorial-room "" 2.9 540x960
-shot tutorial-button "" 4.4 540x960 3.0:@100,760
+shot tutorial-button "" 4.4 540x960 3.0:"Room 1"
 
 # The first hotel fresh (past the tutorial) and fully built, with guests about.
 shot hotel-fresh "$fresh" 25 540x960
 shot hotel-built "$built" 25 540x960
 
-# Each panel, the areas tapped where they stand on a 540 x 960 screen.
-shot panel-room "$built" 3.5 540x960 2.0:@100,740
-shot panel-unlock "$fresh" 3.5 540x960 2.0:@325,740
-shot panel-energy "$built" 3.5 540x960 2.0:@426,620
-shot panel-restaurant "$built" 3.5 540x960 2.0:@110,610
-shot panel-cleaners "$built" 3.5 540x960 2.0:@426,400
-shot panel-parking "$built" 3.5 540x960 2.0:@270,220
+# Each panel.
+shot panel-room "$built" 3.5 540x960 2.0:"Room 1"
+shot panel-unlock "$fresh" 3.5 540x960 2.0:"Room 3"
+shot panel-energy "$built" 3.5 540x960 2.0:"Energy Room"
+shot panel-restaurant "$built" 3.5 540x960 2.0:"Restaurant"
+shot panel-cleaners "$built" 3.5 540x960 2.0:"Cleaners Room"
+shot panel-parking "$built" 3.5 540x960 2.0:"Parking"
 
-# The HUD and Room 2's panel on the screens of other phones: the canvas scales by the smaller
-# ratio, the world keeps its height.
-shot size-1080x1920 "$built" 3.5 1080x1920 2.0:@426,1480
-shot size-768x1024 "$built" 3.5 768x1024 2.0:@300,800
-shot size-540x1200 "$built" 3.5 540x1200 2.0:@200,930
+# The HUD and a panel on the screens of other phones: the canvas scales by the smaller ratio,
+# the world keeps its height.
+for size in 1080x1920 768x1024 540x1200; do
+    shot "size-$size" "$built" 3.5 "$size" 2.0:"Room 2"
+done
+shot size-768x1024-unlock "$fresh" 3.5 768x1024 2.0:"Room 3"
 
 # The second hotel, from a record at level 1, once the game's level list has one.
 levels=$(python3 -c '
