@@ -10,6 +10,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Navigation/Navigation.h"
 #include "engine/Path/DrivingPath.h"
+#include "engine/Render/SpriteRenderer.h"
 #include "game/Core/State/UserState.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Hotel.h"
@@ -19,6 +20,7 @@
 #include "game/Gameplay/Upgrades/ParkingArea.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "tests/TempFolder.h"
 #include "tests/game/HotelWorld.h"
 
@@ -109,6 +111,45 @@ TEST_P(LevelData, EveryWalkTargetIsReachableFromEveryCar) {
             ASSERT_TRUE(path.Success()) << name << " from a spawn point";
             ASSERT_FALSE(path.Corners().empty()) << name;
             EXPECT_LT(Vector3::Distance(path.Corners().back(), to), 0.1f) << name;
+        }
+    }
+}
+
+// An upgrade must show on the map and in the panel, so every item of a shipped hotel has a
+// drawing of its own for each visual stage, and an icon of its own to go with it: walking an
+// item through its stages shows a different picture on the map and in the panel each time.
+TEST_P(LevelData, EveryItemShowsADifferentPictureAndIconAtEachStage) {
+    ShippedHotel shipped(GetParam());
+    std::vector<Gameplay::Upgrades::UpgradableItem*> items;
+    for (const auto& area : shipped.Hotel().UpgradableAreas()) {
+        for (const auto& item : area->UpgradableItems()) {
+            items.push_back(item.Get());
+        }
+    }
+    ASSERT_GE(items.size(), 10u);
+    for (Gameplay::Upgrades::UpgradableItem* item : items) {
+        const std::string name = item->GetGameObject().Name() + " (" + item->ItemName() + ")";
+        const auto& stages = item->LevelsObjects();
+        ASSERT_GE(stages.size(), 2u) << name;
+        std::set<std::string> pictures;
+        std::set<std::string> icons;
+        for (std::size_t stage = 1; stage <= stages.size(); ++stage) {
+            item->UpdateData(static_cast<int32_t>(stage) * item->LevelStep());
+            std::string shown;
+            for (const auto& object : stages) {
+                if (!object->ActiveSelf()) {
+                    continue;
+                }
+                const auto* sprite = object->GetComponent<Engine::SpriteRenderer>();
+                ASSERT_NE(sprite, nullptr) << name << " stage " << stage;
+                shown = sprite->Sprite().path;
+            }
+            ASSERT_FALSE(shown.empty()) << name << " shows nothing at stage " << stage;
+            EXPECT_TRUE(pictures.insert(shown).second)
+                << name << " stage " << stage << " shows " << shown << " again";
+            const std::string icon = item->GetIconForLevel(item->Level()).path;
+            EXPECT_TRUE(icons.insert(icon).second)
+                << name << " stage " << stage << " has the icon " << icon << " again";
         }
     }
 }
