@@ -3,8 +3,11 @@
 (assets/images/items/NAME-STAGE.svg) and the same drawing framed as a square panel icon
 (assets/images/ui/icon-NAME-STAGE.svg). Python's standard library only.
 
-After changing a drawing, run this script and commit the SVG files it writes.
+After changing a drawing, run this script and commit the SVG files it writes; with --check it
+writes nothing and exits 1 when a committed file differs from what it would write.
 """
+import argparse
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -253,13 +256,28 @@ def icon(width, height, body):
 
 
 def main():
-    ITEMS.mkdir(parents=True, exist_ok=True)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="exit 1 when a committed file differs from what would be made")
+    args = parser.parse_args()
+    files = {}
     for name, draw in DRAWINGS.items():
         for stage in range(1, STAGES + 1):
             width, height, body = draw(stage)
-            (ITEMS / f"{name}-{stage}.svg").write_text(svg(width, height, body))
-            (ICONS / f"icon-{name}-{stage}.svg").write_text(icon(width, height, body))
+            files[ITEMS / f"{name}-{stage}.svg"] = svg(width, height, body)
+            files[ICONS / f"icon-{name}-{stage}.svg"] = icon(width, height, body)
+    if args.check:
+        stale = [path.name for path, text in files.items()
+                 if not path.exists() or path.read_text() != text]
+        if stale:
+            print("out of date: " + ", ".join(stale), file=sys.stderr)
+            return 1
+        return 0
+    ITEMS.mkdir(parents=True, exist_ok=True)
+    for path, text in files.items():
+        path.write_text(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
