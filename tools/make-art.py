@@ -145,6 +145,40 @@ def table(stage):
   <circle cx="50" cy="6" r="3" fill="{RED}" {stroke(1.5)}/>"""
 
 
+def buffet(stage):
+    s = stroke()
+    counter = f"""
+  <rect x="4" y="26" width="92" height="22" rx="3" fill="{WOOD}" {s}/>
+  <rect x="2" y="22" width="96" height="7" rx="3" fill="{WOOD_LIGHT}" {s}/>"""
+    if stage == 1:
+        return 100, 50, counter + f"""
+  <path d="M20 22 L24 12 L44 12 L48 22 Z" fill="{GOLD_DARK}" {stroke(2.5)}/>
+  <ellipse cx="30" cy="11" rx="5" ry="3" fill="{GOLD}" {stroke(1.5)}/>
+  <ellipse cx="40" cy="11" rx="5" ry="3" fill="{GOLD}" {stroke(1.5)}/>
+  <rect x="62" y="10" width="14" height="12" rx="2" fill="{WHITE}" {stroke(2.5)}/>"""
+    if stage == 2:
+        return 100, 50, counter + f"""
+  <rect x="10" y="34" width="80" height="6" fill="{WHITE}" fill-opacity="0.7"/>
+  <path d="M12 22 Q24 6 36 22 Z" fill="{GREEN}" {stroke(2.5)}/>
+  <circle cx="20" cy="15" r="3" fill="{RED}"/>
+  <rect x="44" y="6" width="12" height="16" rx="3" fill="{BLUE_LIGHT}" {stroke(2.5)}/>
+  <path d="M56 10 Q61 12 56 17" fill="none" stroke="{INK}" stroke-width="2.5"/>
+  <path d="M66 22 L68 14 L90 14 L92 22 Z" fill="{GREY}" {stroke(2.5)}/>
+  <ellipse cx="74" cy="13" rx="4" ry="2.5" fill="{WOOD_LIGHT}" {stroke(1.5)}/>
+  <ellipse cx="84" cy="13" rx="4" ry="2.5" fill="{WOOD_LIGHT}" {stroke(1.5)}/>"""
+    return 100, 50, counter + f"""
+  <path d="M4 40 L96 40" stroke="{GOLD}" stroke-width="4"/>
+  <path d="M8 22 Q20 0 32 22 Z" fill="{GREY}" {stroke(2.5)}/>
+  <circle cx="20" cy="6" r="3" fill="{GOLD}" {stroke(1.5)}/>
+  <rect x="40" y="12" width="22" height="10" rx="2" fill="{RED_LIGHT}" {stroke(2.5)}/>
+  <rect x="44" y="5" width="14" height="8" rx="2" fill="{CREAM}" {stroke(2)}/>
+  <circle cx="51" cy="3" r="2.5" fill="{RED}" {stroke(1)}/>
+  <path d="M68 22 Q80 10 92 22 Z" fill="{PURPLE_LIGHT}" {stroke(2.5)}/>
+  <circle cx="76" cy="15" r="4" fill="{RED}" {stroke(1.5)}/>
+  <circle cx="84" cy="14" r="4" fill="{GOLD}" {stroke(1.5)}/>
+  <circle cx="80" cy="9" r="3.5" fill="{GREEN}" {stroke(1.5)}/>"""
+
+
 def generator(stage):
     s = stroke()
     bolt = f'<path d="M36 18 L22 38 L32 38 L27 54 L44 31 L34 31 Z" fill="{GOLD}" {stroke(2)}/>'
@@ -235,7 +269,7 @@ def parking(stage):
   <path d="M42 134 L42 100 L56 100 Q68 100 68 111 Q68 122 56 122 L42 122" fill="none" stroke="{WHITE}" stroke-width="6" stroke-opacity="0.8"/>"""
 
 
-DRAWINGS = {"bed": bed, "lamp": lamp, "table": table, "generator": generator,
+DRAWINGS = {"bed": bed, "lamp": lamp, "table": table, "buffet": buffet, "generator": generator,
             "cleaning": cleaning, "parking": parking}
 STAGES = 3
 
