@@ -54,7 +54,7 @@ shot hotel-built "$built" 25 540x960
 shot panel-room "$built" 3.5 540x960 2.0:"Room 1"
 shot panel-unlock "$fresh" 3.5 540x960 2.0:"Room 3"
 shot panel-energy "$built" 3.5 540x960 2.0:"Energy Room"
-shot panel-restaurant "$built" 3.5 540x960 2.0:"Restaurant"
+shot panel-restaurant "$built" 3.5 540x960 2.0:"Table"
 shot panel-cleaners "$built" 3.5 540x960 2.0:"Cleaners Room"
 shot panel-parking "$built" 3.5 540x960 2.0:"Parking"
 # The energy warning: the built hotel has 2 free energy, the next bed level needs 4.
