@@ -4,7 +4,8 @@
 # keeping the last frame with --screenshot. Run it after any change to the art or the layout:
 #   tools/gallery.sh [OUT]   (default docs/images; the pictures are named gallery-*.png)
 # The fully built hotel is tests/fixtures/saves/built.json; the fresh one starts past the
-# tutorial (tests/fixtures/saves/tutorial-passed.json).
+# tutorial (tests/fixtures/saves/tutorial-passed.json); the second hotel is
+# tests/fixtures/saves/second-hotel.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
@@ -67,28 +68,10 @@ for size in 1080x1920 768x1024 540x1200; do
 done
 shot size-768x1024-unlock "$fresh" 3.5 768x1024 2.0:"Room 3"
 
-# The second hotel, from a record at level 1, once the game's level list has one.
-levels=$(python3 -c '
-import json
-def find(node):
-    if isinstance(node, dict):
-        if node.get("type") == "Gameplay::Game":
-            return len(node["fields"]["_levels"])
-        node = list(node.values())
-    if isinstance(node, list):
-        for child in node:
-            found = find(child)
-            if found:
-                return found
-    return 0
-print(find(json.load(open("assets/scenes/game.json"))))')
-if [ "$levels" -ge 2 ]; then
-    python3 -c '
-import json, sys
-save = json.load(open(sys.argv[1]))
-save.update(Level=1, Exp=0, UpgradableDatas=[])
-json.dump(save, open(sys.argv[2], "w"), indent=2)' "$fresh" "$work/second.json"
-    shot hotel-second "$work/second.json" 25 540x960
-else
-    echo "no second hotel in assets/scenes/game.json: gallery-hotel-second.png not made" >&2
-fi
+# The level-up from a record one star short (Room 1's bed completes a stage): the curtains
+# closed over the switch of hotels, then the popup over the second hotel; and the second hotel
+# with much bought.
+short=tests/fixtures/saves/one-star-short.json
+shot level-up-curtain "$short" 4.0 540x960 2.0:"Room 1" 3.0:"Upgrade Button"
+shot level-up-popup "$short" 7.0 540x960 2.0:"Room 1" 3.0:"Upgrade Button"
+shot hotel-second tests/fixtures/saves/second-hotel.json 25 540x960
