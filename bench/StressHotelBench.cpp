@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/Navigation/NavMesh.h"
 #include "engine/Navigation/Navigation.h"
 #include "engine/Scene/Json.h"
@@ -239,16 +240,12 @@ void BM_StressHotelFrame(benchmark::State& state) {
     const std::size_t errorsBefore = quiet.Texts(Engine::LogLevel::Error).size();
     state.counters["guestsAfterWarmUp"] = static_cast<double>(world->Guests());
 
-    // The mean hides the frames that pay money: those look up services the scene lacks.
-    double worstFrame = 0.0;
+    // The mean hides the slow frames: those where a guest pays, checks in or the line moves.
+    HotelBench::FrameTimes frames;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        world->Step();
-        worstFrame = std::max(worstFrame, std::chrono::duration<double, std::milli>(
-                                              std::chrono::steady_clock::now() - start)
-                                              .count());
+        frames.Time([&] { world->Step(); });
     }
-    state.counters["worstFrameMs"] = worstFrame;
+    frames.Report(state);
 
     // A lookup that finds nothing walks every object, and nothing caches the miss.
     constexpr int kLookups = 100;
@@ -299,6 +296,7 @@ void BM_StressHotelFrame(benchmark::State& state) {
         state.counters["in" + name] = count;
     }
 }
-BENCHMARK(BM_StressHotelFrame)->Unit(benchmark::kMillisecond);
+// A fixed number of frames (a simulated minute), so that the percentiles compare across runs.
+BENCHMARK(BM_StressHotelFrame)->Unit(benchmark::kMillisecond)->Iterations(3600);
 
 }  // namespace

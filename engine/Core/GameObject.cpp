@@ -130,6 +130,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     components_.push_back(std::move(component));
     Runtime* runtime = GetRuntime();
+    if (runtime) {
+        runtime->NoteAddition(HierarchyKey());
+    }
     if (runtime && activeInHierarchy_) {
         runtime->GetActivation().Attached(HierarchyKey(), added);
     }
@@ -145,6 +148,7 @@ void GameObject::SetSceneOfTree(Scene* scene) {
 GameObject& GameObject::PlaceInScene(HierarchyKey key, std::unique_ptr<GameObject> object,
                                      Scene& scene, GameObject* parent, bool keepWorldPlacement) {
     GameObject& placed = *object;
+    scene.GetRuntime().NoteAddition(key);
     if (placed.scene_ != &scene) {
         placed.SetSceneOfTree(&scene);
     }

@@ -15,6 +15,7 @@
 #include "engine/Core/FramePhase.h"
 #include "engine/Core/FrameSchedule.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/HierarchyKey.h"
 #include "engine/Core/ObjectLookup.h"
 #include "engine/Core/ObjectTemplate.h"
 #include "engine/Core/ObjectTree.h"
@@ -79,6 +80,11 @@ public:
     std::uint64_t SceneGeneration() const { return scenes_.Generation(); }
     // Different for every runtime made in this process.
     std::uint64_t Serial() const { return serial_; }
+    // Changes whenever a scene is made, an object enters a scene (made, copied or moved) or a
+    // component is added to an object in a scene; never on removals. What is derived from a
+    // search that found nothing (a scene service's miss) stays true until it changes.
+    std::uint64_t AdditionGeneration() const { return additions_; }
+    void NoteAddition(HierarchyKey) { ++additions_; }
 
     // --- Objects ------------------------------------------------------------------------
     // A new active object under `parent`, or a root of the active scene.
@@ -147,6 +153,7 @@ private:
     ObjectTree tree_{scenes_, activation_};
     ObjectLookup lookup_{scenes_};
     std::uint64_t serial_ = 0;
+    std::uint64_t additions_ = 0;
     Runtime* previous_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/Activation.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 
 namespace Engine {
@@ -16,6 +17,7 @@ Scene& SceneList::Create(std::string name, int buildIndex, bool loaded) {
     scenes_.push_back(std::make_unique<Scene>(runtime_, std::move(name), buildIndex));
     Scene& scene = *scenes_.back();
     scene.SetLoaded(HierarchyKey(), loaded);
+    runtime_.NoteAddition(HierarchyKey());
     if (!active_) {
         active_ = &scene;
     }

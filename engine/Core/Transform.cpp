@@ -1,10 +1,19 @@
 #include "engine/Core/Transform.h"
 
+#include <cstring>
+#include <vector>
+
 #include "engine/Services/Log.h"
 
 namespace Engine {
 
 namespace {
+
+// Bit for bit, so that storing -0 over +0 still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float InverseOrZero(float s) {
     return s != 0.0f ? 1.0f / s : 0.0f;
@@ -25,21 +34,94 @@ Vector3 ScaleAlong(const Quaternion& rotation, const Matrix4x4& linear) {
 
 }  // namespace
 
+Transform::~Transform() {
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    }
+    for (Transform* child : children_) {
+        child->parent_ = nullptr;
+        child->MarkStale(true, true, true, true);
+    }
+}
+
+Transform::Transform(const Transform& other)
+    : localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+void Transform::MarkStale(bool ownRotation, bool ownPosition, bool belowRotation,
+                          bool belowPosition) {
+    rotationStale_ = rotationStale_ || ownRotation;
+    positionStale_ = positionStale_ || ownPosition;
+    MarkBelowStale(belowRotation, belowPosition);
+}
+
+void Transform::MarkBelowStale(bool rotation, bool position) {
+    for (Transform* child : children_) {
+        // What is stale already is stale below that child too.
+        const bool newRotation = rotation && !child->rotationStale_;
+        const bool newPosition = position && !child->positionStale_;
+        if (newRotation || newPosition) {
+            child->rotationStale_ = child->rotationStale_ || newRotation;
+            child->positionStale_ = child->positionStale_ || newPosition;
+            child->MarkBelowStale(newRotation, newPosition);
+        }
+    }
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    if (SameBits(localPosition_, position)) {
+        return;
+    }
+    localPosition_ = position;
+    MarkStale(false, true, false, true);
+}
+
+void Transform::StoreLocalRotation(const Quaternion& rotation) {
+    if (SameBits(localRotation_, rotation)) {
+        return;
+    }
+    localRotation_ = rotation;
+    MarkStale(true, false, true, true);
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    if (SameBits(localScale_, scale)) {
+        return;
+    }
+    localScale_ = scale;
+    MarkStale(false, false, false, true);
+}
+
 Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (positionStale_) {
+        if (parent_) {
+            parent_->Position();  // a parent kept stale would stop the next change above it
+            worldPosition_ = parent_->TransformPoint(localPosition_);
+        } else {
+            worldPosition_ = localPosition_;
+        }
+        positionStale_ = false;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (rotationStale_) {
+        worldRotation_ =
+            parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+        rotationStale_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
     const Quaternion world = rotation.Normalized();
-    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+    StoreLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -53,23 +135,36 @@ void Transform::AttachTo(Transform* newParent, bool keepWorldPlacement) {
             return;
         }
     }
-    if (!keepWorldPlacement) {
+    const auto setParent = [this, newParent] {
+        if (parent_ == newParent) {
+            return;
+        }
+        if (parent_) {
+            std::erase(parent_->children_, this);
+        }
         parent_ = newParent;
+        if (parent_) {
+            parent_->children_.push_back(this);
+        }
+        MarkStale(true, true, true, true);
+    };
+    if (!keepWorldPlacement) {
+        setParent();
         return;
     }
     const Matrix4x4 world = LocalToWorldMatrix();
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
-    parent_ = newParent;
+    setParent();
     SetPosition(position);
     SetRotation(rotation);
     if (!parent_) {
-        localScale_ = ScaleAlong(localRotation_, world);
+        SetLocalScale(ScaleAlong(localRotation_, world));
         return;
     }
     // With a zero-scaled parent no local scale restores the world scale: keep the old one.
     if (const auto toParent = parent_->LocalToWorldMatrix().AffineInverse()) {
-        localScale_ = ScaleAlong(localRotation_, *toParent * world);
+        SetLocalScale(ScaleAlong(localRotation_, *toParent * world));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Math/Matrix4x4.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
@@ -10,23 +12,31 @@ enum class Space { Self, World };
 
 // Position, rotation and scale of one scene object, relative to its parent's transform. The
 // world placement is the parent chain of T * R * S (scale first, then rotation, then
-// translation), computed on demand by walking the parents. The parent pointer does not own;
-// the scene object that owns this transform keeps it valid and free of cycles.
-// Angles are in degrees, Euler angles in the order of Quaternion::Euler.
+// translation). The world position and rotation are kept once computed, until this
+// transform's or a parent's local values change (each change marks the transforms below it
+// stale, stopping at those already stale), so reading them again does not walk the parents;
+// a value read is the same bits as one computed afresh. The parent pointer does not own; the
+// scene object that owns this transform keeps it valid and free of cycles. A transform that
+// goes away first lets go of its children (they become roots with their local values).
+// Angles are in degrees, Euler angles in the order of Quaternion::Euler. Main thread only.
 class Transform {
 public:
     Transform() = default;
+    ~Transform();
+    // Place in the tree is not copied: a copy has the local values and no parent.
+    Transform(const Transform& other);
+    Transform& operator=(const Transform&) = delete;
 
     const Vector3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position);
     const Quaternion& LocalRotation() const { return localRotation_; }
     // Stored normalised.
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.Normalized(); }
+    void SetLocalRotation(const Quaternion& rotation) { StoreLocalRotation(rotation.Normalized()); }
     const Vector3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale);
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees) {
-        localRotation_ = Quaternion::Euler(degrees);
+        StoreLocalRotation(Quaternion::Euler(degrees));
     }
 
     Vector3 Position() const;
@@ -77,11 +87,23 @@ private:
     Matrix4x4 LocalMatrix() const {
         return Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     }
+    void StoreLocalRotation(const Quaternion& rotation);
+    // Marks the kept world values stale: this transform's own (rotation, position) and those
+    // of every transform below it (rotation, position).
+    void MarkStale(bool ownRotation, bool ownPosition, bool belowRotation, bool belowPosition);
+    void MarkBelowStale(bool rotation, bool position);
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One;
     Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;  // whose parent_ is this transform
+    // World values kept from the last read; a stale one here means stale in every transform
+    // below as well, which is what lets a change stop at a stale child.
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
 };
 
 }  // namespace Engine

@@ -33,6 +33,9 @@ void AnimationState::Replace(int track, std::shared_ptr<TrackEntry> entry) {
     // Taken out of the track first, so that an awaiter resumed later sees the new entry.
     std::shared_ptr<TrackEntry> old = std::move(tracks_[track]);
     tracks_[track] = std::move(entry);
+    if (updating_) {
+        setDuringUpdate_[static_cast<std::size_t>(track)] = true;
+    }
     if (old) {
         if (old->GetAnimation()) {
             stopped_.push_back(old->GetAnimation());
@@ -87,13 +90,18 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
 
 void AnimationState::Update(float deltaTime) {
     const float step = deltaTime * timeScale_;
-    // A snapshot: Complete listeners may set or clear tracks, which must not cut this walk.
-    const std::vector<std::shared_ptr<TrackEntry>> entries = tracks_;
-    for (const auto& entry : entries) {
-        if (entry && entry == GetCurrent(entry->TrackIndex())) {
+    // Complete listeners may set or clear tracks: a track set during this walk waits for the
+    // next update, and one cleared is not advanced.
+    setDuringUpdate_.fill(false);
+    updating_ = true;
+    const std::size_t count = tracks_.size();
+    for (std::size_t i = 0; i < count && i < tracks_.size(); ++i) {
+        if (tracks_[i] && !setDuringUpdate_[i]) {
+            const std::shared_ptr<TrackEntry> entry = tracks_[i];  // alive through its events
             entry->Advance(step);
         }
     }
+    updating_ = false;
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     // Animations whose keyed properties go back to the setup pose at the next Apply.
     std::vector<const Animation*> stopped_;
     float timeScale_ = 1.0f;
+    bool updating_ = false;
+    std::array<bool, kMaxTracks> setDuringUpdate_{};  // by track, while updating_
 };
 
 }  // namespace Engine

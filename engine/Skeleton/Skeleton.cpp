@@ -1,6 +1,7 @@
 #include "engine/Skeleton/Skeleton.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/Math/MathUtil.h"
 #include "engine/Services/Log.h"
@@ -75,8 +76,25 @@ void Skeleton::SetSlotsToSetupPose() {
 
 void Skeleton::UpdateWorldTransform() {
     const auto& setup = data_->Bones();
+    const bool flipChanged = posedScaleX_ != scaleX_ || posedScaleY_ != scaleY_;
+    posedScaleX_ = scaleX_;
+    posedScaleY_ = scaleY_;
+    if (posedFrom_.size() != bones_.size()) {
+        posedFrom_.assign(bones_.size(), PosedFrom{});
+        recomputed_.assign(bones_.size(), 1);
+    }
     for (std::size_t i = 0; i < bones_.size(); ++i) {
         Bone& bone = bones_[i];
+        const PosedFrom local{bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY};
+        const int parentIndex = setup[i].parent;
+        const bool above = parentIndex < 0 ? flipChanged : recomputed_[parentIndex] != 0;
+        // A first call always recomputes: the flip was 0 before it.
+        if (!above && std::memcmp(&local, &posedFrom_[i], sizeof(PosedFrom)) == 0) {
+            recomputed_[i] = 0;
+            continue;
+        }
+        posedFrom_[i] = local;
+        recomputed_[i] = 1;
         const float radians = bone.rotation * DegToRad;
         const float cosine = std::cos(radians);
         const float sine = std::sin(radians);

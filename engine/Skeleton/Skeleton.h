@@ -84,7 +84,8 @@ public:
     void SetScaleX(float scale) { scaleX_ = scale < 0.0f ? -1.0f : 1.0f; }
     void SetScaleY(float scale) { scaleY_ = scale < 0.0f ? -1.0f : 1.0f; }
 
-    // Computes every bone's skeleton-space transform from the local pose, parents first.
+    // Computes the bones' skeleton-space transforms from the local pose, parents first. A bone
+    // whose local pose, parent transform and flip are as at the last call keeps its values.
     void UpdateWorldTransform();
 
     // The attachment the slot shows: its name looked up in the current skin, then in the
@@ -101,6 +102,14 @@ private:
     std::string skinName_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
+    // The local pose each bone's world transform was last computed from.
+    struct PosedFrom {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    std::vector<PosedFrom> posedFrom_;
+    std::vector<char> recomputed_;  // by bone, in the current UpdateWorldTransform
+    float posedScaleX_ = 0.0f;      // the flip at the last call (0: no call yet)
+    float posedScaleY_ = 0.0f;
 };
 
 }  // namespace Engine

@@ -32,6 +32,18 @@ void CharactersQueue::Ticket::Fields(Engine::FieldVisitor& visitor) {
     visitor("_queue", _queue);
 }
 
+const CharactersQueue::Ticket* CharactersQueue::FindTicket(const std::string& id) const {
+    if (placesStale_) {
+        places_.clear();
+        for (std::size_t i = 0; i < _queue.size(); ++i) {
+            places_.emplace(_queue[i].ID, i);
+        }
+        placesStale_ = false;
+    }
+    const auto found = places_.find(id);
+    return found != places_.end() ? &_queue[found->second] : nullptr;
+}
+
 void CharactersQueue::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("_distance", _distance);
@@ -39,6 +51,7 @@ void CharactersQueue::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_rewardPoint", _rewardPoint);
     visitor("_progressBarController", _progressBarController);
     visitor("_queue", _queue);
+    placesStale_ = true;  // a visitor may have written the line
 }
 
 void CharactersQueue::Start() {
@@ -60,24 +73,23 @@ CharactersQueue::Ticket CharactersQueue::GetNewTicket(Character::GuestCharacter*
     // A copy, not a reference into the line: Updated listeners may change the line.
     const Ticket ticket(this, character, static_cast<int>(_queue.size()));
     _queue.push_back(ticket);
+    placesStale_ = true;
     ReorderQueue();
     Updated.Invoke();
     return ticket;
 }
 
 void CharactersQueue::Leave(const Ticket& ticket) {
-    const auto found = std::find_if(_queue.begin(), _queue.end(),
-                                    [&ticket](const Ticket& t) { return t.ID == ticket.ID; });
-    if (found != _queue.end()) {
-        _queue.erase(found);
+    if (const Ticket* found = FindTicket(ticket.ID)) {
+        _queue.erase(_queue.begin() + (found - _queue.data()));
+        placesStale_ = true;
     }
     ReorderQueue();
 }
 
 CharactersQueue::Ticket CharactersQueue::GetTicket(const std::string& id) const {
-    const auto found =
-        std::find_if(_queue.begin(), _queue.end(), [&id](const Ticket& t) { return t.ID == id; });
-    return found != _queue.end() ? *found : Ticket();
+    const Ticket* found = FindTicket(id);
+    return found ? *found : Ticket();
 }
 
 bool CharactersQueue::IsFirst(const Ticket& ticket) const {
@@ -88,12 +100,8 @@ bool CharactersQueue::IsTicketValid(const Ticket& ticket) const {
     if (!ticket.IsValid()) {
         return false;
     }
-    const auto found = std::find_if(_queue.begin(), _queue.end(),
-                                    [&ticket](const Ticket& t) { return t.ID == ticket.ID; });
-    if (found == _queue.end() || !found->IsValid()) {
-        return false;
-    }
-    return found->IsEquals(ticket);
+    const Ticket* found = FindTicket(ticket.ID);
+    return found && found->IsValid() && found->IsEquals(ticket);
 }
 
 Engine::Vector3 CharactersQueue::GetPositionForIndex(int index) const {

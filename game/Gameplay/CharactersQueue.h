@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Core/Component.h"
@@ -65,6 +67,9 @@ public:
     void Leave(const Ticket& ticket);
     // The line's current copy of the ticket with this ID, or the empty ticket.
     Ticket GetTicket(const std::string& id) const;
+    // The line's own ticket with this ID, or nullptr; valid until the line next changes.
+    // Constant time, as are GetTicket, IsFirst and IsTicketValid.
+    const Ticket* FindTicket(const std::string& id) const;
     // The line's tickets, front first.
     const std::vector<Ticket>& Tickets() const { return _queue; }
     // Whether the ticket with this ID is at the front; false on an empty line.
@@ -98,6 +103,9 @@ private:
     Engine::Ref<Engine::GameObject> _rewardPoint;
     Engine::Ref<Gameplay::ProgressBarController> _progressBarController;
     std::vector<Ticket> _queue;  // front first; saved with the scene
+    // Place in _queue by ticket ID (the first of equal IDs), rebuilt after a change.
+    mutable std::unordered_map<std::string, std::size_t> places_;
+    mutable bool placesStale_ = true;
 };
 
 }  // namespace Gameplay

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "engine/Core/Component.h"
 #include "engine/Core/Runtime.h"
@@ -14,13 +16,22 @@ template <class T>
 class Singleton : public Engine::Component {
 public:
     // The first T in all loaded scenes, inactive objects included, or nullptr when there is
-    // none. The answer is cached until its object is destroyed (end of frame), then looked up
-    // again. Main thread only, as the lookup in the runtime's scenes is; the lock guards only
-    // the cache.
+    // none. A T found is cached until its object is destroyed (end of frame), then looked up
+    // again; a T not found is not looked for again until a scene, object or component is
+    // added to the current runtime. Main thread only, as the lookup in the runtime's scenes
+    // is; the lock guards only the cache.
     static T* Instance() {
         std::lock_guard lock(lock_);
         if (!instance_ && Engine::Runtime::HasCurrent()) {
-            instance_ = Engine::Runtime::Current().FindFirstObjectOfType<T>();
+            Engine::Runtime& runtime = Engine::Runtime::Current();
+            const Miss now{runtime.Serial(), runtime.AdditionGeneration()};
+            if (!(miss_ && *miss_ == now)) {
+                instance_ = runtime.FindFirstObjectOfType<T>();
+                miss_.reset();
+                if (!instance_) {
+                    miss_ = now;
+                }
+            }
         }
         return instance_.Get();
     }
@@ -29,8 +40,16 @@ protected:
     Singleton() = default;
 
 private:
+    // The runtime and its addition count when the last lookup found no T.
+    struct Miss {
+        std::uint64_t runtimeSerial = 0;
+        std::uint64_t additions = 0;
+        bool operator==(const Miss&) const = default;
+    };
+
     static inline std::mutex lock_;
     static inline Engine::Ref<T> instance_;
+    static inline std::optional<Miss> miss_;
 };
 
 }  // namespace Core::Singleton

@@ -1,6 +1,10 @@
 #include "game/Gameplay/Character/CharacterAnimation.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Skeleton/AnimationState.h"
@@ -17,12 +21,42 @@ Engine::SkeletonAnimation* CharacterAnimation::SkeletonAnimation() {
     return _skeletonAnimation.Get();
 }
 
+namespace {
+
+// The world rotation that faces the viewer, worked out by the first figure updated in a frame
+// and shared by the others; none while there is no world root.
+struct Facing {
+    std::uint64_t runtimeSerial = 0;
+    std::uint64_t frame = 0;
+    std::optional<Engine::Quaternion> rotation;
+};
+
+const std::optional<Engine::Quaternion>& FacingThisFrame(const Engine::Runtime& runtime) {
+    static Facing facing;
+    const std::uint64_t frame = runtime.GetClock().FrameCount();
+    if (facing.runtimeSerial != runtime.Serial() || facing.frame != frame || frame == 0) {
+        const WorldMap::WorldMapCameraController* controller =
+            WorldMap::WorldMapCameraController::Instance();
+        const Engine::Transform* root = controller ? controller->Root() : nullptr;
+        facing.runtimeSerial = runtime.Serial();
+        facing.frame = frame;
+        facing.rotation.reset();
+        if (root) {
+            facing.rotation = Engine::Quaternion::LookRotation(-root->Forward(), root->Up());
+        }
+    }
+    return facing.rotation;
+}
+
+}  // namespace
+
 void CharacterAnimation::Update(float /*deltaTime*/) {
-    const WorldMap::WorldMapCameraController* controller =
-        WorldMap::WorldMapCameraController::Instance();
-    const Engine::Transform* root = controller ? controller->Root() : nullptr;
-    if (root) {
-        GetTransform().SetRotation(Engine::Quaternion::LookRotation(-root->Forward(), root->Up()));
+    const Engine::Runtime* runtime = GetGameObject().GetRuntime();
+    if (!runtime) {
+        return;
+    }
+    if (const std::optional<Engine::Quaternion>& facing = FacingThisFrame(*runtime)) {
+        GetTransform().SetRotation(*facing);
     }
 }
 

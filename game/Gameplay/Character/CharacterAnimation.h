@@ -39,7 +39,8 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    // Faces the viewer: forward opposite to the world root's forward.
+    // Faces the viewer: forward opposite to the world root's forward, as the root stood when
+    // the first figure of the frame looked (one look for all figures).
     void Update(float deltaTime) override;
 
 private:

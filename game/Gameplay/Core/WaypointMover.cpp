@@ -12,6 +12,15 @@ WaypointMover::WaypointMover(Engine::Transform& target,
     CalculateTotalPathLength();
 }
 
+void WaypointMover::Reset(const std::vector<Engine::Vector3>& waypoints, float duration) {
+    _waypoints = &waypoints;
+    _duration = duration;
+    _currentWaypointIndex = 0;
+    _distanceTraveled = 0.0f;
+    _elapsedTime = 0.0f;
+    CalculateTotalPathLength();
+}
+
 void WaypointMover::CalculateTotalPathLength() {
     _totalPathLength = Utils::Extensions::CalculateLength(*_waypoints);
 }

@@ -8,7 +8,7 @@
 namespace Gameplay::Core {
 
 // Moves a transform along a path of corners at the constant speed that covers the whole path
-// in `duration`; one mover per walk. Every update places the target where the elapsed time
+// in `duration`. Every update places the target where the elapsed time
 // says, crossing as many segments as that takes, and turns it towards the end of the segment
 // it ends on. The waypoints are the caller's: they must outlive the mover.
 class WaypointMover {
@@ -20,6 +20,8 @@ public:
     // without waypoints or with a duration of 0 or less reports 0 for ever and does not move;
     // a single waypoint reports 1 at once without moving.
     float ManualUpdate(float deltaTime);
+    // Starts over on a new walk, as a mover made with these arguments would.
+    void Reset(const std::vector<Engine::Vector3>& waypoints, float duration);
 
     float TotalPathLength() const { return _totalPathLength; }
     float DistanceTraveled() const { return _distanceTraveled; }

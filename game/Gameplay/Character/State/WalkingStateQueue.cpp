@@ -17,15 +17,15 @@ WalkingStateQueue::WalkingStateQueue(Core::StateMachine::IStateContext& context,
     : TickableParamBaseState(context),
       _target(&target),
       _characterAnimation(characterAnimation),
-      _movingSpeed(movingSpeed) {}
+      _movingSpeed(movingSpeed),
+      _mover(target, points_, 0.0f) {}
 
 void WalkingStateQueue::UpdatePath() {
-    WalkingState::DefaultData walk = WalkingState::Plan(
-        _target->Position(), Data.CharactersQueue->GetNextFreeSlot(), _movingSpeed);
-    _mover.reset();
+    slot_ = Data.CharactersQueue->GetNextFreeSlot();
+    WalkingState::DefaultData walk = WalkingState::Plan(_target->Position(), slot_, _movingSpeed);
     points_ = std::move(walk.Points);
     duration_ = walk.Duration;
-    _mover = std::make_unique<Core::WaypointMover>(*_target, points_, duration_);
+    _mover.Reset(points_, duration_);
 }
 
 void WalkingStateQueue::Enter() {
@@ -35,15 +35,15 @@ void WalkingStateQueue::Enter() {
     UpdatePath();
 }
 
-void WalkingStateQueue::Exit() {
-    _mover.reset();
-}
+void WalkingStateQueue::Exit() {}
 
 void WalkingStateQueue::Tick(float deltaTime) {
     if (_pathUpdateTime < kPathUpdateInterval) {
         _pathUpdateTime += deltaTime;
     } else {
-        UpdatePath();
+        if (Data.CharactersQueue->GetNextFreeSlot() != slot_) {
+            UpdatePath();
+        }
         _pathUpdateTime = 0.0f;
     }
     WalkingState::CheckDirection(deltaTime, *_target, _characterAnimation, _lastPosition,
@@ -51,7 +51,7 @@ void WalkingStateQueue::Tick(float deltaTime) {
     if (WalkingState::EndStuckWalk(Context, *_target, points_, duration_)) {
         return;
     }
-    if (_mover->ManualUpdate(deltaTime) >= 1.0f) {
+    if (_mover.ManualUpdate(deltaTime) >= 1.0f) {
         Context.SwitchState<Core::StateMachine::EntryStateBase>();
     }
 }
