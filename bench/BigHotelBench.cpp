@@ -32,7 +32,7 @@ using Engine::Json;
 
 // Copies of the game's first hotel, each with its own desk, line, rooms, staff and parking,
 // in a grid far enough apart that no two floors touch: every guest walks its own short hotel.
-constexpr int kCopies = 250;
+constexpr int kCopies = 440;
 constexpr int kColumns = 16;
 constexpr float kColumnSpacing = 10.0f;  // [Units: world]
 constexpr float kRowSpacing = 16.0f;     // [Units: world]
@@ -171,7 +171,7 @@ void BM_TwoThousandGuestsFrame(benchmark::State& state) {
     std::vector<Gameplay::Hotel*> copies;
     try {
         HotelTests::HotelWorld::WriteSave(
-            dataFolder.Path(), HotelTests::HotelWorld::EverythingBought(scratch.Path(), 1));
+            dataFolder.Path(), HotelTests::HotelWorld::EverythingBought(scratch.Path(), 3));
         WriteBigScene(assetsFolder.Path());
         world = std::make_unique<HotelTests::HotelWorld>(
             dataFolder.Path(), 13,
@@ -190,9 +190,13 @@ void BM_TwoThousandGuestsFrame(benchmark::State& state) {
     const int64_t loadFrames = world->Frames();
     constexpr int kMinute = 3600;
     constexpr std::size_t kGuests = 2000;
-    for (int frame = 0; frame < kMinute || (frame < 4 * kMinute && world->Guests() < kGuests);
-         ++frame) {
+    // Counting the guests walks every object: once a simulated second is enough.
+    std::size_t guests = 0;
+    for (int frame = 0; frame < kMinute || (frame < 4 * kMinute && guests < kGuests); ++frame) {
         world->Step();
+        if (frame % 60 == 0) {
+            guests = world->Guests();
+        }
         if (frame % 600 == 0) {
             quiet.Clear();  // the capture would otherwise grow for the whole run
         }

@@ -27,8 +27,8 @@ bool AnimationState::ValidTrack(int track) const {
 }
 
 void AnimationState::Replace(int track, std::shared_ptr<TrackEntry> entry) {
-    if (static_cast<std::size_t>(track) >= tracks_.size()) {
-        tracks_.resize(static_cast<std::size_t>(track) + 1);
+    if (static_cast<std::size_t>(track) >= trackCount_) {
+        trackCount_ = static_cast<std::size_t>(track) + 1;
     }
     // Taken out of the track first, so that an awaiter resumed later sees the new entry.
     std::shared_ptr<TrackEntry> old = std::move(tracks_[track]);
@@ -41,6 +41,9 @@ void AnimationState::Replace(int track, std::shared_ptr<TrackEntry> entry) {
             stopped_.push_back(old->GetAnimation());
         }
         old->Interrupt();
+        if (updating_) {
+            retired_.push_back(std::move(old));  // its Advance may still be running
+        }
     }
 }
 
@@ -70,19 +73,19 @@ std::shared_ptr<TrackEntry> AnimationState::SetEmptyAnimation(int track, float /
 }
 
 void AnimationState::ClearTrack(int track) {
-    if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size() && tracks_[track]) {
+    if (track >= 0 && static_cast<std::size_t>(track) < trackCount_ && tracks_[track]) {
         Replace(track, nullptr);
     }
 }
 
 void AnimationState::ClearTracks() {
-    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    for (std::size_t i = 0; i < trackCount_; ++i) {
         ClearTrack(static_cast<int>(i));
     }
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
-    if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) {
+    if (track < 0 || static_cast<std::size_t>(track) >= trackCount_) {
         return nullptr;
     }
     return tracks_[track];
@@ -94,14 +97,14 @@ void AnimationState::Update(float deltaTime) {
     // next update, and one cleared is not advanced.
     setDuringUpdate_.fill(false);
     updating_ = true;
-    const std::size_t count = tracks_.size();
-    for (std::size_t i = 0; i < count && i < tracks_.size(); ++i) {
+    const std::size_t count = trackCount_;
+    for (std::size_t i = 0; i < count; ++i) {
         if (tracks_[i] && !setDuringUpdate_[i]) {
-            const std::shared_ptr<TrackEntry> entry = tracks_[i];  // alive through its events
-            entry->Advance(step);
+            tracks_[i]->Advance(step);
         }
     }
     updating_ = false;
+    retired_.clear();
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
@@ -109,7 +112,8 @@ void AnimationState::Apply(Skeleton& skeleton) {
         animation->ResetKeyed(skeleton);
     }
     stopped_.clear();
-    for (const auto& entry : tracks_) {
+    for (std::size_t i = 0; i < trackCount_; ++i) {
+        const TrackEntry* entry = tracks_[i].get();
         if (entry && entry->GetAnimation()) {
             entry->GetAnimation()->Apply(skeleton, entry->AnimationTime());
         }

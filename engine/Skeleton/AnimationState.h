@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -63,12 +64,14 @@ private:
     void Replace(int track, std::shared_ptr<TrackEntry> entry);
 
     std::shared_ptr<const SkeletonData> data_;
-    std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    std::array<std::shared_ptr<TrackEntry>, kMaxTracks> tracks_;
+    std::size_t trackCount_ = 0;  // tracks_ below this may be set
     // Animations whose keyed properties go back to the setup pose at the next Apply.
     std::vector<const Animation*> stopped_;
     float timeScale_ = 1.0f;
     bool updating_ = false;
-    std::array<bool, kMaxTracks> setDuringUpdate_{};  // by track, while updating_
+    std::array<bool, kMaxTracks> setDuringUpdate_{};    // by track, while updating_
+    std::vector<std::shared_ptr<TrackEntry>> retired_;  // replaced while updating_
 };
 
 }  // namespace Engine

@@ -6,11 +6,12 @@
 namespace Engine {
 
 void SkeletonPlayer::SetData(std::shared_ptr<const SkeletonData> data) {
+    poseDue_ = false;
     state_.reset();
     skeleton_.reset();
     if (data) {
-        skeleton_ = std::make_unique<Skeleton>(data);
-        state_ = std::make_unique<AnimationState>(std::move(data));
+        skeleton_.emplace(data);
+        state_.emplace(std::move(data));
     }
 }
 
@@ -51,10 +52,15 @@ void SkeletonPlayer::Update(float deltaTime, float timeScale) {
         return;
     }
     state_->Update(deltaTime * (timeScale < 0.0f ? 0.0f : timeScale));
-    Pose();
+    poseDue_ = true;
 }
 
 void SkeletonPlayer::Pose() {
+    PoseNow();
+}
+
+void SkeletonPlayer::PoseNow() const {
+    poseDue_ = false;
     if (!state_) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Core/AssetRef.h"
@@ -26,18 +27,38 @@ public:
     // with fresh ones in the setup pose; null drops them.
     void SetData(std::shared_ptr<const SkeletonData> data);
 
-    // nullptr until data is loaded or set.
-    Skeleton* GetSkeleton() const { return skeleton_.get(); }
-    AnimationState* GetAnimationState() const { return state_.get(); }
+    // nullptr until data is loaded or set. Either first brings the pose up to date when an
+    // update left it due, so that what is read, and what is changed, is as if every update
+    // had posed at once.
+    Skeleton* GetSkeleton() const {
+        PoseIfDue();
+        return skeleton_ ? &*skeleton_ : nullptr;
+    }
+    AnimationState* GetAnimationState() const {
+        PoseIfDue();
+        return state_ ? &*state_ : nullptr;
+    }
 
-    // Advances the state by `deltaTime` times `timeScale` (negative counts as 0), then poses.
+    // Advances the state by `deltaTime` times `timeScale` (negative counts as 0); the pose is
+    // due from then on and is made when the skeleton or the state is next asked for (drawing
+    // asks), so a figure nobody looks at is not posed.
     void Update(float deltaTime, float timeScale);
     // Poses the skeleton from the state now.
     void Pose();
 
 private:
-    std::unique_ptr<Skeleton> skeleton_;
-    std::unique_ptr<AnimationState> state_;
+    void PoseIfDue() const {
+        if (poseDue_) {
+            PoseNow();
+        }
+    }
+    void PoseNow() const;
+
+    // Held in place, not behind pointers of their own: every frame walks thousands of them.
+    // Handed out as non-const from const accessors, as the player's own parts.
+    mutable std::optional<Skeleton> skeleton_;
+    mutable std::optional<AnimationState> state_;
+    mutable bool poseDue_ = false;
 };
 
 }  // namespace Engine

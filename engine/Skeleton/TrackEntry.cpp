@@ -12,7 +12,10 @@ const std::string kEmptyAnimationName = TrackEntry::kEmptyName;
 }  // namespace
 
 TrackEntry::TrackEntry(const Animation* animation, int track, bool loop)
-    : animation_(animation), track_(track), loop_(loop) {}
+    : animation_(animation),
+      end_(animation ? animation->Duration() : 0.0f),
+      track_(track),
+      loop_(loop) {}
 
 TrackEntry::~TrackEntry() {
     // An awaiter never hangs on an entry nobody holds any more.
@@ -24,7 +27,7 @@ const std::string& TrackEntry::AnimationName() const {
 }
 
 float TrackEntry::AnimationEnd() const {
-    return animation_ ? animation_->Duration() : 0.0f;
+    return end_;
 }
 
 float TrackEntry::AnimationTime() const {

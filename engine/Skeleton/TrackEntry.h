@@ -62,6 +62,7 @@ private:
     void Interrupt();
 
     const Animation* animation_;
+    float end_;  // the animation's length, kept at hand for every update
     int track_;
     bool loop_;
     float trackTime_ = 0.0f;
