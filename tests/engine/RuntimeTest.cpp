@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/ObjectTemplate.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Tasks.h"
@@ -316,6 +319,46 @@ TEST_F(RuntimeTest, LookupFindsInactiveObjectsAndDerivedTypesInLoadOrder) {
     EXPECT_EQ(hidden.Find("nested"), &nested);
     EXPECT_EQ(runtime.FindObject("nested"), &nested);
     EXPECT_EQ(nested.GetComponent<Component>(), &inFirst);
+}
+
+// What a cached "not found" relies on: every way something can appear counts as an addition,
+// and what happens every frame without adding anything does not.
+TEST_F(RuntimeTest, AdditionsAreCountedAndNothingElseIs) {
+    GameObject& holder = runtime.CreateObject("holder");
+    GameObject& other = runtime.CreateObject("other");
+    GameObject& doomed = runtime.CreateObject("doomed");
+    ObjectTemplate copied("copied");
+    copied.Root().AddComponent<Base>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool adds;
+    };
+    const std::vector<Case> cases = {
+        {"a scene made", [&] { runtime.CreateScene("more"); }, true},
+        {"an object made", [&] { runtime.CreateObject("made"); }, true},
+        {"a component added", [&] { holder.AddComponent<Base>(); }, true},
+        {"a template instanced", [&] { runtime.Instantiate(copied.Root()); }, true},
+        {"an object moved", [&] { other.SetParent(&holder); }, true},
+        {"a frame run", [&] { runtime.RunFrame(1.0 / 60); }, false},
+        {"an object switched off and on",
+         [&] {
+             holder.SetActive(false);
+             holder.SetActive(true);
+         },
+         false},
+        {"an object destroyed",
+         [&] {
+             runtime.Destroy(doomed);
+             runtime.RunFrame(1.0 / 60);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = runtime.AdditionGeneration();
+        c.change();
+        EXPECT_EQ(runtime.AdditionGeneration() != before, c.adds) << c.what;
+    }
 }
 
 TEST(TypeNames, AreNamespaceQualifiedAndDistinguishExactTypes) {

@@ -351,6 +351,50 @@ TEST(AnimationState, TracksLayerAndDestroyingTheStateCancelsAwaiters) {
     EXPECT_EQ(pending.Status(), TaskStatus::Canceled);
 }
 
+// Complete listeners change tracks while the state walks them: an entry set during the walk,
+// on a track before or after the one completing, starts advancing at the next update, and an
+// entry replaced from its own listener finishes its update safely.
+TEST(AnimationState, TracksSetWhileUpdatingWaitForTheNextUpdate) {
+    auto data = ArmData();
+    AnimationState state(data);
+    std::shared_ptr<TrackEntry> later;
+    std::shared_ptr<TrackEntry> earlier;
+    state.SetAnimation(2, "blink", true);  // the walk reaches track 2 after track 1
+    auto spin = state.SetAnimation(1, "spin", false);
+    spin->Complete.Add([&] {
+        later = state.SetAnimation(2, "bob", true);
+        earlier = state.SetAnimation(0, "bob", true);
+        state.SetAnimation(1, "spin", false);  // replaces the entry being advanced
+    });
+    state.Update(1.0f);
+    ASSERT_TRUE(later && earlier);
+    EXPECT_NE(state.GetCurrent(1), spin);
+    EXPECT_EQ(later->TrackTime(), 0.0f);
+    EXPECT_EQ(earlier->TrackTime(), 0.0f);
+    EXPECT_EQ(state.GetCurrent(1)->TrackTime(), 0.0f);
+    state.Update(0.25f);
+    EXPECT_EQ(later->TrackTime(), 0.25f);
+    EXPECT_EQ(earlier->TrackTime(), 0.25f);
+    EXPECT_EQ(state.GetCurrent(1)->TrackTime(), 0.25f);
+}
+
+// A component's update leaves the pose due; whoever looks at the skeleton, or changes what
+// plays, sees the pose as it stood after the update, as if it had been made at once.
+TEST(SkeletonAnimation, AnUpdatesPoseIsMadeWhenTheSkeletonIsLookedAt) {
+    Runtime runtime;
+    SkeletonAnimation& figure = runtime.CreateObject("Figure").AddComponent<SkeletonAnimation>();
+    figure.SetSkeletonData(ArmData());
+    ASSERT_TRUE(figure.GetAnimationState()->SetAnimation(0, "spin", false));
+    runtime.RunFrame(0.25);
+    runtime.RunFrame(0.25);  // the updates advance spin to its middle
+    const float h = std::sqrt(0.5f);
+    // Asking for the state poses first: the bob set now shows only after the next update.
+    ASSERT_TRUE(figure.GetAnimationState()->SetAnimation(0, "bob", true));
+    ExpectNear(Hand(*figure.GetSkeleton()), {1 + h, h});
+    runtime.RunFrame(0.25);
+    ExpectNear(figure.GetSkeleton()->FindBone("arm")->WorldPosition(), {1, 0.5f});
+}
+
 // --- The file ------------------------------------------------------------------------------
 
 struct ParseCase {

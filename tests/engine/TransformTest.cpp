@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/Math/MathFormat.h"
@@ -268,6 +272,110 @@ TEST(TransformTest, TranslateAndRotateInSelfAndWorldSpace) {
     child.Rotate({90, 0, 0}, Space::World);
     EXPECT_TRUE(Near(child.Forward(), Vector3::Left));
     EXPECT_TRUE(Near(child.Up(), Vector3::Forward));
+}
+
+// --- Kept world values ---------------------------------------------------------------------
+
+// The world position and rotation of `t` worked out afresh: copies of its chain of local values,
+// which have kept nothing yet.
+std::pair<Vector3, Quaternion> Afresh(const Transform& t) {
+    std::vector<const Transform*> chain;
+    for (const Transform* at = &t; at; at = at->Parent()) {
+        chain.insert(chain.begin(), at);
+    }
+    std::deque<Transform> copies;
+    for (const Transform* original : chain) {
+        copies.emplace_back(*original);
+        if (copies.size() > 1) {
+            copies.back().AttachTo(&copies[copies.size() - 2], false);
+        }
+    }
+    return {copies.back().Position(), copies.back().Rotation()};
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Random changes, reads and moves in a small tree: at every check each transform reads the
+// very bits a fresh computation gives. Between checks, single reads keep some values and leave
+// others stale, so that changes meet every mix of stale and kept values above and below.
+TEST(TransformTest, KeptWorldValuesAlwaysEqualAFreshComputation) {
+    Engine::LogCapture quiet;  // moves under a transform's own subtree are refused and logged
+    constexpr int kNodes = 6;
+    std::vector<std::unique_ptr<Transform>> nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(std::make_unique<Transform>());
+    }
+    // 0 <- 1 <- 2 <- 3, 0 <- 4, 2 <- 5
+    const int parents[kNodes] = {-1, 0, 1, 2, 0, 2};
+    for (int i = 1; i < kNodes; ++i) {
+        nodes[i]->AttachTo(nodes[parents[i]].get(), false);
+    }
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+    std::uniform_int_distribution<int> pick(0, kNodes - 1);
+    std::uniform_int_distribution<int> action(0, 6);
+    auto vector = [&] { return Vector3{value(random), value(random), value(random)}; };
+    for (int step = 0; step < 2000; ++step) {
+        Transform& t = *nodes[pick(random)];
+        switch (action(random)) {
+            case 0:
+                t.SetLocalPosition(vector());
+                break;
+            case 1:
+                t.SetLocalEulerAngles(vector() * 60.0f);
+                break;
+            case 2:
+                t.SetLocalScale(vector());
+                break;
+            case 3:
+                t.SetPosition(vector());
+                break;
+            case 4:
+                t.SetRotation(Quaternion::Euler(vector() * 60.0f));
+                break;
+            case 5: {
+                Transform& parent = *nodes[pick(random)];
+                t.AttachTo(&parent, step % 2 == 0);  // refused (and logged) inside its subtree
+                break;
+            }
+            default:
+                if (step % 2 == 0) {
+                    (void)t.Position();
+                } else {
+                    (void)t.Rotation();
+                }
+                break;
+        }
+        // Checking reads every value: between checks, only the reads above keep any.
+        if (step % 7 != 0) {
+            continue;
+        }
+        for (int i = 0; i < kNodes; ++i) {
+            const auto [position, rotation] = Afresh(*nodes[i]);
+            ASSERT_TRUE(SameBits(nodes[i]->Position(), position))
+                << "step " << step << ", node " << i << ": " << nodes[i]->Position() << " vs "
+                << position;
+            ASSERT_TRUE(SameBits(nodes[i]->Rotation(), rotation))
+                << "step " << step << ", node " << i;
+        }
+    }
+}
+
+TEST(TransformTest, AParentThatGoesAwayLeavesItsChildrenAsRoots) {
+    Transform child;
+    {
+        Transform parent;
+        Place(parent, {5, 0, 0}, {0, 90, 0}, {2, 2, 2});
+        child.AttachTo(&parent, false);
+        child.SetLocalPosition({1, 0, 0});
+        EXPECT_TRUE(Near(child.Position(), Vector3{5, 0, -2}));
+    }
+    EXPECT_EQ(child.Parent(), nullptr);
+    EXPECT_TRUE(Near(child.Position(), Vector3{1, 0, 0}));
+    EXPECT_TRUE(Near(child.Rotation() * Vector3::Forward, Vector3::Forward));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/ObjectTemplate.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Task.h"
@@ -149,6 +151,57 @@ TEST(SingletonTest, FindsInactiveObjectsNeverCreatesAndLooksUpAgainAfterDestruct
     EXPECT_EQ(Service::Instance(), &first) << "until the end of the frame it still exists";
     runtime.RunFrame(1.0 / 60);
     EXPECT_EQ(Service::Instance(), &second);
+}
+
+// A lookup that found nothing is not repeated until something is added, and then anything
+// added, however it came, is found.
+TEST(SingletonTest, AServiceAddedAfterAMissIsFoundWhateverWayItCame) {
+    struct Case {
+        const char* how;
+        std::function<Service*(Engine::Runtime&)> add;
+    };
+    const std::vector<Case> cases = {
+        {"on an object there before",
+         [](Engine::Runtime& runtime) {
+             return &runtime.FindObject("Before")->AddComponent<Service>();
+         }},
+        {"on a new object",
+         [](Engine::Runtime& runtime) {
+             return &runtime.CreateObject("New").AddComponent<Service>();
+         }},
+        {"in a new scene",
+         [](Engine::Runtime& runtime) {
+             Engine::Scene& scene = runtime.CreateScene("more");
+             return &runtime.CreateObject("New", scene).AddComponent<Service>();
+         }},
+        {"copied from a template",
+         [](Engine::Runtime& runtime) {
+             Engine::ObjectTemplate original("Original");
+             original.Root().AddComponent<Service>();
+             return runtime.Instantiate(original.Root()).GetComponent<Service>();
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine::Runtime runtime;
+        runtime.CreateObject("Before");
+        EXPECT_EQ(Service::Instance(), nullptr) << c.how;
+        runtime.RunFrame(1.0 / 60);
+        EXPECT_EQ(Service::Instance(), nullptr) << c.how;
+        Service* added = c.add(runtime);
+        EXPECT_EQ(Service::Instance(), added) << c.how;
+    }
+}
+
+TEST(SingletonTest, AMissInOneRuntimeDoesNotHideAServiceOfTheNext) {
+    // The same additions in both runtimes: only the runtime tells the two lookups apart.
+    {
+        Engine::Runtime first;
+        first.CreateObject("Holder").AddComponent<Service>();
+        EXPECT_EQ(OtherService::Instance(), nullptr);
+    }
+    Engine::Runtime second;
+    OtherService& service = second.CreateObject("Holder").AddComponent<OtherService>();
+    EXPECT_EQ(OtherService::Instance(), &service);
 }
 
 }  // namespace

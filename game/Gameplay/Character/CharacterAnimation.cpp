@@ -1,6 +1,7 @@
 #include "game/Gameplay/Character/CharacterAnimation.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/Core/GameObject.h"
@@ -48,6 +49,10 @@ const std::optional<Engine::Quaternion>& FacingThisFrame(const Engine::Runtime& 
     return facing.rotation;
 }
 
+bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof(Engine::Quaternion)) == 0;
+}
+
 }  // namespace
 
 void CharacterAnimation::Update(float /*deltaTime*/) {
@@ -55,9 +60,22 @@ void CharacterAnimation::Update(float /*deltaTime*/) {
     if (!runtime) {
         return;
     }
-    if (const std::optional<Engine::Quaternion>& facing = FacingThisFrame(*runtime)) {
-        GetTransform().SetRotation(*facing);
+    const std::optional<Engine::Quaternion>& facing = FacingThisFrame(*runtime);
+    if (!facing) {
+        return;
     }
+    Engine::Transform& transform = GetTransform();
+    const Engine::Transform* parent = transform.Parent();
+    const Engine::Quaternion parentRotation =
+        parent ? parent->Rotation() : Engine::Quaternion::Identity;
+    // A figure whose root stood still keeps its turn: the same inputs give the same result.
+    if (faced_ && SameBits(faced_->facing, *facing) &&
+        SameBits(faced_->parentRotation, parentRotation) &&
+        SameBits(faced_->local, transform.LocalRotation())) {
+        return;
+    }
+    transform.SetRotation(*facing);
+    faced_ = Faced{*facing, parentRotation, transform.LocalRotation()};
 }
 
 void CharacterAnimation::SetScale(float x, float y) {

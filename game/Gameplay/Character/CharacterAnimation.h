@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Core/AssetRef.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
+#include "engine/Math/Quaternion.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
 
 namespace Gameplay::Character {
@@ -46,7 +48,16 @@ protected:
 private:
     void Play(const Engine::AssetRef& animation);
 
+    // The last turn: the facing and the parent's world rotation it was worked out from, and
+    // the local rotation it gave.
+    struct Faced {
+        Engine::Quaternion facing;
+        Engine::Quaternion parentRotation;
+        Engine::Quaternion local;
+    };
+
     Engine::Ref<Engine::SkeletonAnimation> _skeletonAnimation;
+    std::optional<Faced> faced_;
     bool skeletonLookedUp_ = false;
     // Animations of the figure's skeleton file; only the name after '#' is played.
     Engine::AssetRef _idleAnimation{Engine::AssetKind::Animation};
