@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "bench/GuestStates.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Navigation/NavMesh.h"
 #include "engine/Navigation/Navigation.h"
@@ -21,7 +21,6 @@
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Hotel.h"
-#include "game/Gameplay/StateDump.h"
 #include "tests/TempFolder.h"
 #include "tests/game/HotelWorld.h"
 
@@ -228,17 +227,7 @@ void BM_TwoThousandGuestsFrame(benchmark::State& state) {
     }
     state.counters["inLines"] = static_cast<double>(inLines);
 
-    // What the guests are doing, by state, for reading the figure.
-    const Json dump = Gameplay::StateDump::ToJson(world->Runtime(), world->Frames());
-    std::map<std::string, int> states;
-    for (const Json& guest : dump["hotel"]["guests"]) {
-        std::string name = guest["state"].is_string() ? guest["state"].get<std::string>() : "none";
-        name = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
-        ++states[name];
-    }
-    for (const auto& [name, count] : states) {
-        state.counters["in" + name] = count;
-    }
+    HotelBench::ReportGuestStates(state, world->Runtime(), world->Frames());
 }
 // A fixed number of frames (20 simulated seconds), so that the percentiles compare across runs.
 BENCHMARK(BM_TwoThousandGuestsFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "bench/GuestStates.h"
 #include "engine/Navigation/NavMesh.h"
 #include "engine/Navigation/Navigation.h"
 #include "engine/Scene/Json.h"
@@ -22,7 +22,6 @@
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Hotel.h"
-#include "game/Gameplay/StateDump.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Utils/SFXGamePlayer.h"
 #include "tests/TempFolder.h"
@@ -284,17 +283,7 @@ void BM_StressHotelFrame(benchmark::State& state) {
     state.counters["freeEnergy"] = hotel->EnergyRoom()->GetFreeEnergy();
     state.counters["navPolygons"] = Engine::Navigation::Mesh().PolygonCount();
 
-    // What the guests are doing, by state, for reading the figure.
-    const Json dump = Gameplay::StateDump::ToJson(world->Runtime(), world->Frames());
-    std::map<std::string, int> states;
-    for (const Json& guest : dump["hotel"]["guests"]) {
-        std::string name = guest["state"].is_string() ? guest["state"].get<std::string>() : "none";
-        name = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
-        ++states[name];
-    }
-    for (const auto& [name, count] : states) {
-        state.counters["in" + name] = count;
-    }
+    HotelBench::ReportGuestStates(state, world->Runtime(), world->Frames());
 }
 // A fixed number of frames (a simulated minute), so that the percentiles compare across runs.
 BENCHMARK(BM_StressHotelFrame)->Unit(benchmark::kMillisecond)->Iterations(3600);

@@ -131,7 +131,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     Runtime* runtime = GetRuntime();
     if (runtime) {
-        runtime->NoteAddition(HierarchyKey());
+        runtime->GetAdditions(HierarchyKey()).NoteComponent(added);
     }
     if (runtime && activeInHierarchy_) {
         runtime->GetActivation().Attached(HierarchyKey(), added);
@@ -148,7 +148,6 @@ void GameObject::SetSceneOfTree(Scene* scene) {
 GameObject& GameObject::PlaceInScene(HierarchyKey key, std::unique_ptr<GameObject> object,
                                      Scene& scene, GameObject* parent, bool keepWorldPlacement) {
     GameObject& placed = *object;
-    scene.GetRuntime().NoteAddition(key);
     if (placed.scene_ != &scene) {
         placed.SetSceneOfTree(&scene);
     }
@@ -159,6 +158,7 @@ GameObject& GameObject::PlaceInScene(HierarchyKey key, std::unique_ptr<GameObjec
     } else {
         scene.AddRoot(key, std::move(object));
     }
+    scene.GetRuntime().GetAdditions(key).NoteObject(placed);
     return placed;
 }
 

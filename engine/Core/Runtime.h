@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Core/Activation.h"
+#include "engine/Core/AdditionLog.h"
 #include "engine/Core/ApplicationEvents.h"
 #include "engine/Core/Clock.h"
 #include "engine/Core/ComponentUpdates.h"
@@ -80,11 +81,10 @@ public:
     std::uint64_t SceneGeneration() const { return scenes_.Generation(); }
     // Different for every runtime made in this process.
     std::uint64_t Serial() const { return serial_; }
-    // Changes whenever a scene is made, an object enters a scene (made, copied or moved) or a
-    // component is added to an object in a scene; never on removals. What is derived from a
-    // search that found nothing (a scene service's miss) stays true until it changes.
-    std::uint64_t AdditionGeneration() const { return additions_; }
-    void NoteAddition(HierarchyKey) { ++additions_; }
+    // What was added to the scenes, for searches that found nothing (a scene service's miss):
+    // see AdditionLog. GameObject and SceneList report the additions.
+    const AdditionLog& Additions() const { return additions_; }
+    AdditionLog& GetAdditions(HierarchyKey) { return additions_; }
 
     // --- Objects ------------------------------------------------------------------------
     // A new active object under `parent`, or a root of the active scene.
@@ -153,7 +153,7 @@ private:
     ObjectTree tree_{scenes_, activation_};
     ObjectLookup lookup_{scenes_};
     std::uint64_t serial_ = 0;
-    std::uint64_t additions_ = 0;
+    AdditionLog additions_;
     Runtime* previous_ = nullptr;
 };
 

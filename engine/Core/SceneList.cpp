@@ -17,7 +17,7 @@ Scene& SceneList::Create(std::string name, int buildIndex, bool loaded) {
     scenes_.push_back(std::make_unique<Scene>(runtime_, std::move(name), buildIndex));
     Scene& scene = *scenes_.back();
     scene.SetLoaded(HierarchyKey(), loaded);
-    runtime_.NoteAddition(HierarchyKey());
+    runtime_.GetAdditions(HierarchyKey()).NoteScene();
     if (!active_) {
         active_ = &scene;
     }

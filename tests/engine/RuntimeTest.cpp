@@ -355,10 +355,43 @@ TEST_F(RuntimeTest, AdditionsAreCountedAndNothingElseIs) {
          false},
     };
     for (const Case& c : cases) {
-        const std::uint64_t before = runtime.AdditionGeneration();
+        const std::uint64_t before = runtime.Additions().Generation();
         c.change();
-        EXPECT_EQ(runtime.AdditionGeneration() != before, c.adds) << c.what;
+        EXPECT_EQ(runtime.Additions().Generation() != before, c.adds) << c.what;
     }
+}
+
+// A miss is re-checked against what was added since it, not against every object: only a
+// matching component still there counts, and a record too short to tell counts as one.
+TEST_F(RuntimeTest, AdditionsTellWhetherAMatchingComponentCameSince) {
+    constexpr auto isDerived = [](const Component& c) {
+        return dynamic_cast<const Derived*>(&c) != nullptr;
+    };
+    const AdditionLog& log = runtime.Additions();
+    const std::uint64_t start = log.Generation();
+    runtime.CreateObject("plain").AddComponent<Base>();
+    runtime.CreateScene("more");
+    EXPECT_FALSE(log.MayHaveAddedSince(start, isDerived));
+
+    ObjectTemplate copied("copied");
+    copied.Root().AddComponent<Derived>();
+    GameObject& copy = runtime.Instantiate(copied.Root());  // inside a placed object counts too
+    EXPECT_TRUE(log.MayHaveAddedSince(start, isDerived));
+    const std::uint64_t afterCopy = log.Generation();
+    EXPECT_FALSE(log.MayHaveAddedSince(afterCopy, isDerived));
+
+    runtime.Destroy(copy);
+    runtime.RunFrame(1.0 / 60);
+    EXPECT_FALSE(log.MayHaveAddedSince(start, isDerived)) << "a destroyed one is not there";
+
+    const std::uint64_t beforeMany = log.Generation();
+    GameObject& many = runtime.CreateObject("many");
+    for (int i = 0; i < 10000; ++i) {
+        many.AddComponent<Base>();
+    }
+    EXPECT_TRUE(log.MayHaveAddedSince(beforeMany, isDerived))
+        << "the record no longer reaches back";
+    EXPECT_FALSE(log.MayHaveAddedSince(log.Generation() - 10, isDerived));
 }
 
 TEST(TypeNames, AreNamespaceQualifiedAndDistinguishExactTypes) {

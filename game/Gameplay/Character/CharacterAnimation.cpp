@@ -56,11 +56,10 @@ bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
 }  // namespace
 
 void CharacterAnimation::Update(float /*deltaTime*/) {
-    const Engine::Runtime* runtime = GetGameObject().GetRuntime();
-    if (!runtime) {
+    if (!Engine::Runtime::HasCurrent()) {
         return;
     }
-    const std::optional<Engine::Quaternion>& facing = FacingThisFrame(*runtime);
+    const std::optional<Engine::Quaternion>& facing = FacingThisFrame(Engine::Runtime::Current());
     if (!facing) {
         return;
     }

@@ -79,16 +79,17 @@ void GuestIdleState::OnQueueUpdate() {
     if (Ignoring() || !_receptionQueue) {
         return;
     }
-    const Gameplay::CharactersQueue::Ticket current = _receptionQueue->GetTicket(_hotelTicket.ID);
-    if (!current.IsValid()) {
+    // Every guest in the line hears every change: only one whose own place moved acts.
+    const Gameplay::CharactersQueue::Ticket* current = _receptionQueue->FindTicket(_hotelTicket.ID);
+    if (!current || !current->IsValid()) {
         _hotelTicket.Dispose();
         return;
     }
-    if (current.Index == _hotelTicket.Index) {
+    if (current->Index == _hotelTicket.Index) {
         return;
     }
-    _hotelTicket = current;
-    Character->DoMove(_receptionQueue->GetPositionForIndex(current.Index));
+    _hotelTicket = *current;
+    Character->DoMove(_receptionQueue->GetPositionForIndex(_hotelTicket.Index));
 }
 
 void GuestIdleState::OnRoomOpened() {
