@@ -11,7 +11,7 @@ std::vector<Collider*>& EnabledColliders() {
 }
 }  // namespace
 
-const std::vector<Collider*>& Collider::Enabled() {
+const std::vector<Collider*>& Collider::AllEnabled() {
     return EnabledColliders();
 }
 

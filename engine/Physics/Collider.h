@@ -26,7 +26,7 @@ public:
     virtual std::optional<float> Raycast(const Ray& ray) const = 0;
 
     // The colliders enabled in the scene, of every runtime, in the order they were enabled.
-    static const std::vector<Collider*>& Enabled();
+    static const std::vector<Collider*>& AllEnabled();
 
     void VisitFields(FieldVisitor& visitor) override;
 

@@ -25,7 +25,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray) {
         return hits;
     }
     const Ray unit{ray.origin, direction};
-    for (Collider* collider : Collider::Enabled()) {
+    for (Collider* collider : Collider::AllEnabled()) {
         if (!InCurrentRuntime(*collider)) {
             continue;
         }

@@ -18,7 +18,7 @@ bool InCurrentRuntime(const Camera& camera) {
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* camera : Enabled()) {
+    for (Camera* camera : AllEnabled()) {
         if (!InCurrentRuntime(*camera)) {
             continue;
         }

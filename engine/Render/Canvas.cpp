@@ -30,7 +30,7 @@ Rect Canvas::CanvasArea() const {
 
 bool Canvas::IsOverInteractive(Vector2 screenPixel) {
     const Runtime* runtime = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
-    for (const CanvasGraphic* graphic : CanvasGraphic::Enabled()) {
+    for (const CanvasGraphic* graphic : CanvasGraphic::AllEnabled()) {
         if (!graphic->RaycastTarget()) {
             continue;
         }

@@ -44,7 +44,7 @@ std::size_t IndexOnObject(const Component& component) {
 
 std::vector<CanvasGraphic*> CanvasGraphic::InDrawOrder(const Runtime& runtime) {
     std::vector<Entry> entries;
-    for (CanvasGraphic* graphic : Enabled()) {
+    for (CanvasGraphic* graphic : AllEnabled()) {
         const Scene* scene = graphic->GetGameObject().GetScene();
         if (!scene || &scene->GetRuntime() != &runtime) {
             continue;

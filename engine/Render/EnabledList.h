@@ -15,7 +15,7 @@ namespace Engine {
 template <class T>
 class EnabledList : public Component {
 public:
-    static const std::vector<T*>& Enabled() { return List(); }
+    static const std::vector<T*>& AllEnabled() { return List(); }
     std::uint64_t EnableSequence() const { return enableSequence_; }
 
 protected:

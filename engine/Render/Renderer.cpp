@@ -353,7 +353,7 @@ struct Renderer::Impl {
 
 void Renderer::Impl::CollectSprites(const View& view) {
     quads.clear();
-    for (SpriteRenderer* sprite : SpriteRenderer::Enabled()) {
+    for (SpriteRenderer* sprite : SpriteRenderer::AllEnabled()) {
         if (!Mine(*sprite) || sprite->Sprite().Empty()) {
             continue;
         }
@@ -580,7 +580,7 @@ void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Re
 }
 
 void Renderer::Impl::CollectWorldLabels(const View& view) {
-    for (WorldRichTextLabel* label : WorldRichTextLabel::Enabled()) {
+    for (WorldRichTextLabel* label : WorldRichTextLabel::AllEnabled()) {
         const Transform& transform = label->GetTransform();
         const float depth = view.Depth(transform.Position());
         if (!Mine(*label) || label->FontSize() <= 0.0f || depth < view.nearPlane ||

@@ -22,7 +22,6 @@ using Core::DataAssets::Attribute::GUIDAttribute;
 using Core::DublicatedComponentsSolver::DuplicatedComponentsSolver;
 using Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister;
 
-// The component's own switch (a camera's Enabled() lists the enabled cameras).
 bool IsOn(const Engine::Component& component) {
     return component.Enabled();
 }

@@ -191,7 +191,7 @@ TEST_F(HudRewardTest, PoolStartsFreeAndHandsOutItemsInListOrderUntilExhausted) {
     EXPECT_EQ(Label("Root 1").Text(), "<sprite=0>+10");
     EXPECT_EQ(Label("Root 2").Text(), "<sprite=0>+20");
     ExpectNear(Object("Item 1").GetTransform().Position(), {5, 1, 3});
-    for (const Engine::WorldRichTextLabel* label : Engine::WorldRichTextLabel::Enabled()) {
+    for (const Engine::WorldRichTextLabel* label : Engine::WorldRichTextLabel::AllEnabled()) {
         EXPECT_EQ(label->Text().find("+30"), std::string::npos);
     }
     EXPECT_TRUE(log_.Texts(Engine::LogLevel::Error).empty());
