@@ -12,6 +12,7 @@
 
 #include "bench/FrameTimes.h"
 #include "bench/GuestStates.h"
+#include "bench/LoadError.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Navigation/NavMesh.h"
 #include "engine/Navigation/Navigation.h"
@@ -180,10 +181,7 @@ void BM_TwoThousandGuestsFrame(benchmark::State& state) {
             throw std::runtime_error("opened " + std::to_string(copies.size()) + " copies");
         }
     } catch (const std::exception& error) {
-        const std::vector<std::string> errors = quiet.Texts(Engine::LogLevel::Error);
-        state.SkipWithError(
-            (std::string(error.what()) + (errors.empty() ? std::string() : ": " + errors.front()))
-                .c_str());
+        HotelBench::SkipWithLoadError(state, error, quiet);
         return;
     }
     const int64_t loadFrames = world->Frames();

@@ -13,6 +13,7 @@
 
 #include "bench/FrameTimes.h"
 #include "bench/GuestStates.h"
+#include "bench/LoadError.h"
 #include "engine/Navigation/NavMesh.h"
 #include "engine/Navigation/Navigation.h"
 #include "engine/Scene/Json.h"
@@ -219,10 +220,7 @@ void BM_StressHotelFrame(benchmark::State& state) {
             dataFolder.Path(), 11,
             std::vector<fs::path>{HotelTests::kShippedAssets, kStressAssets, assetsFolder.Path()});
     } catch (const std::exception& error) {
-        const std::vector<std::string> errors = quiet.Texts(Engine::LogLevel::Error);
-        state.SkipWithError(
-            (std::string(error.what()) + (errors.empty() ? std::string() : ": " + errors.front()))
-                .c_str());
+        HotelBench::SkipWithLoadError(state, error, quiet);
         return;
     }
     const int64_t loadFrames = world->Frames();
