@@ -389,8 +389,7 @@ Engine::Task<void> Game::LevelUp() {
     record.Exp = 0;
     record.Level = 1;
     RefreshDisplays(record);
-    auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance();
-    if (blocker) {
+    if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
         blocker->AddRestriction(this);
     }
     if (_uiLocationTransition) {
@@ -402,7 +401,8 @@ Engine::Task<void> Game::LevelUp() {
     }
     LoadGame();
     co_await Engine::Delay(kLevelUpBlockMs);
-    if (blocker) {
+    // Looked up again: the blocker may have gone with its scene during the waits.
+    if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
         blocker->RemoveRestriction(this);
     }
 }
