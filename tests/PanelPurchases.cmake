@@ -4,6 +4,8 @@
 #           60 the game starts with), the panel is closed.
 #   unlock: from a save with 1000 money; a tap on the locked Room 3 opens the unlock panel, the
 #           room is built (150), its upgrade panel follows, its bed is raised (100), closed.
+#   highest: from a save whose first generator is at the highest level, with the most money a
+#           record holds; the energy room's panel opens, a press on its button buys nothing.
 #   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P PanelPurchases.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/HotelRun.cmake")
 
@@ -37,3 +39,10 @@ endif()
 if(money LESS 750 OR money GREATER 800)
   message(FATAL_ERROR "unlock: ${money} money left, expected 1000 - 150 - 100 plus a few payments")
 endif()
+
+play(highest "${FIXTURES}/input/buy-generator.json" 5 "${FIXTURES}/saves/highest-generator.json")
+item_levels("Energy Room" generators)
+string(JSON money GET "${save}" Money)
+message(STATUS "highest: Energy Room at ${generators}, ${money} money")
+expect("highest: the generators" "${generators}" "2147483646;0")
+expect("highest: the money" "${money}" "2147483647")

@@ -19,6 +19,7 @@
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
 #include "game/Gameplay/Upgrades/UI/UIUnlockPanel.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+using Gameplay::Upgrades::PurchaseRule;
 using Gameplay::Upgrades::UpgradableArea;
 
 // Where a finger can land on the object: points of its collider (a grid over a box's face, or
@@ -124,12 +126,16 @@ int IndexOf(const std::vector<BotView::Area>& areas, const std::vector<const Upg
 }  // namespace
 
 bool BotView::CanBuy(const Area& area, const Item& item) const {
-    return !area.locked && item.price <= money &&
-           (area.energyRoom || item.energyNeed <= freeEnergy);
+    return PurchaseRule::JudgeUpgrade(
+               {area.locked, area.energyRoom, item.level, item.price, item.energyNeed}, money,
+               freeEnergy)
+        .Allowed();
 }
 
 bool BotView::CanUnlock(const Area& area) const {
-    return area.locked && area.unlockPrice <= money && area.unlockEnergy <= freeEnergy;
+    return PurchaseRule::JudgeUnlock(area.locked, area.unlockPrice, area.unlockEnergy, money,
+                                     freeEnergy)
+        .Allowed();
 }
 
 bool BotView::AnythingAffordable() const {
@@ -217,8 +223,10 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
             if (!item) {
                 continue;
             }
-            seen.items.push_back({item->ItemName(), item->Level(), item->GetPriceForNextLevel(),
-                                  energyRoom ? 0 : Gameplay::Game::EnergyNeedForUpgrade(*item)});
+            const PurchaseRule::Verdict verdict =
+                PurchaseRule::ForUpgrade(*hotel, *area, *item, view.money);
+            seen.items.push_back(
+                {item->ItemName(), item->Level(), verdict.price, verdict.energyNeed});
         }
         view.areas.push_back(std::move(seen));
     }

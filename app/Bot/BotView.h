@@ -20,8 +20,9 @@ public:
     struct Item {
         std::string name;
         int32_t level = 0;
-        int32_t price = 0;       // [money] what the panel charges for the next level
-        int64_t energyNeed = 0;  // [energy] free energy the next level needs
+        int32_t price = 0;  // [money] what the panel charges for the next level
+        // [energy] free energy the next level needs; nullopt: none asked
+        std::optional<int64_t> energyNeed;
     };
     struct Area {
         std::string name;

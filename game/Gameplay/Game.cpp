@@ -20,8 +20,8 @@
 #include "engine/Tween/Easing.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/UI/UserStateDisplay.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
-#include "game/Gameplay/Upgrades/Stat.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/SFXGamePlayer.h"
@@ -34,7 +34,7 @@ namespace {
 constexpr float kTapDeadZonePixels = 8.0f;
 constexpr float kTapDeadZoneDp = 8.0f;
 constexpr float kDpPerInch = 160.0f;
-constexpr float kPanelLookDuration = 0.15f;  // [s] the glide to a locked area
+constexpr float kPanelLookDuration = 0.15f;  // [s] the glide to a locked area or a selected item
 
 ::Core::State::GamePlayState& PlayState() {
     auto* state = ::Core::State::GamePlayState::Instance();
@@ -259,6 +259,10 @@ void Game::OnEnable() {
     Engine::Runtime& runtime = Engine::Runtime::Current();
     runtime.ApplicationQuitting.Add(this, &Game::OnApplicationQuitting);
     runtime.ApplicationPaused.Add(this, &Game::OnApplicationPaused);
+    ListenToHotel(true);
+    if (_upgradePanel) {
+        _upgradePanel->LookRequested.Add(this, &Game::OnPanelLook);
+    }
 }
 
 void Game::OnDisable() {
@@ -268,6 +272,10 @@ void Game::OnDisable() {
     Engine::Runtime& runtime = Engine::Runtime::Current();
     runtime.ApplicationQuitting.Remove(this, &Game::OnApplicationQuitting);
     runtime.ApplicationPaused.Remove(this, &Game::OnApplicationPaused);
+    ListenToHotel(false);
+    if (_upgradePanel) {
+        _upgradePanel->LookRequested.Remove(this, &Game::OnPanelLook);
+    }
 }
 
 void Game::LoadGame() {
@@ -280,7 +288,9 @@ void Game::LoadGame() {
     }
     const int32_t last = static_cast<int32_t>(_levels.size()) - 1;
     const int32_t index = std::clamp(PlayState().UserState().Level, 0, last);
+    ListenToHotel(false);
     _hotel = _levels[static_cast<std::size_t>(index)];
+    ListenToHotel(IsActiveAndEnabled());
     LoadLevel();
 }
 
@@ -322,19 +332,16 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
     if (PanelShown() || !_hotel || !_hotel->EnergyRoom()) {
         return;
     }
-    const Upgrades::EnergyRoom* energyRoom = _hotel->EnergyRoom();
-    const int32_t freeEnergy = energyRoom->GetFreeEnergy();
-    const int32_t money = userState.Money;
+    const int64_t money = userState.Money;
     for (const auto& areaRef : _hotel->UpgradableAreas()) {
         Upgrades::UpgradableArea& area = *areaRef;
-        const bool isEnergyRoom = &area == static_cast<const Upgrades::UpgradableArea*>(energyRoom);
-        // The arrow is switched once, to its final state: one affordable item is enough.
+        // The arrow is switched once, to its final state: one item that can be bought is enough.
         bool affordable = false;
         for (const auto& itemRef : area.UpgradableItems()) {
             Upgrades::UpgradableItem& item = *itemRef;
             if (!affordable && !area.Locked()) {
-                affordable = item.GetPriceForNextLevel() <= money &&
-                             (isEnergyRoom || HasFreeEnergyForUpgrade(item, freeEnergy));
+                affordable =
+                    Upgrades::PurchaseRule::ForUpgrade(*_hotel, area, item, money).Allowed();
             }
             item.HideArrow();
         }
@@ -347,20 +354,7 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
 }
 
 bool Game::HasFreeEnergyForUpgrade(const Upgrades::UpgradableItem& item, int32_t freeEnergy) {
-    return EnergyNeedForUpgrade(item) <= freeEnergy;
-}
-
-int64_t Game::EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item) {
-    const Upgrades::Stat* stat = item.FirstEnergyStat();
-    if (!stat) {
-        return 0;
-    }
-    const int32_t level = item.Level();
-    if (level >= Upgrades::UpgradableItem::kMaxLevel) {
-        return 0;  // there is no next level to buy
-    }
-    return static_cast<int64_t>(stat->CalculateCoefficient(level + 1)) -
-           stat->CalculateCoefficient(level);
+    return Upgrades::PurchaseRule::HasFreeEnergyForUpgrade(item, freeEnergy);
 }
 
 void Game::HideUpgradeArrows() {
@@ -374,12 +368,38 @@ void Game::HideUpgradeArrows() {
 
 void Game::AddExp() {
     ::Core::State::GamePlayState& state = PlayState();
-    state.AddExp(1);
-    const ::Core::State::UserState& record = state.UserState();
-    if (record.Level != 0 || !_hotel || record.Exp < _hotel->PassedExp()) {
+    if (!_hotel) {
+        state.AddExp(1);
         return;
     }
+    Upgrades::PurchaseRule::GrantStageExperience(*_hotel, state);
+}
+
+void Game::OnHotelPurchased() {
+    UpdateEnergyLabel();
+}
+
+void Game::OnHotelCompleted() {
     LevelUp();
+}
+
+void Game::OnPanelLook(Engine::Vector3 point) {
+    if (_cameraPinchController) {
+        _cameraPinchController->LookAtPositionSmooth(point, kPanelLookDuration,
+                                                     Engine::Ease::InFlash);
+    }
+}
+
+void Game::ListenToHotel(bool listen) {
+    if (!_hotel) {
+        return;
+    }
+    _hotel->Purchased.Remove(this, &Game::OnHotelPurchased);
+    _hotel->Completed.Remove(this, &Game::OnHotelCompleted);
+    if (listen) {
+        _hotel->Purchased.Add(this, &Game::OnHotelPurchased);
+        _hotel->Completed.Add(this, &Game::OnHotelCompleted);
+    }
 }
 
 Engine::Task<void> Game::LevelUp() {

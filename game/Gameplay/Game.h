@@ -65,17 +65,12 @@ public:
     void UpdateEnergyLabel();
     // While a panel is shown (the object of _upgradePanel or _unlockPanel is active) it does
     // nothing: arrows stay as they are until the panel has closed. Otherwise it shows an area's
-    // arrow exactly when the area is unlocked and one of its items can be bought now: its price
-    // (the unlock price at level 0, otherwise the price the upgrade panel charges for the next
-    // level) is at most the money, and its energy need fits the free energy (the energy room's own
-    // items always fit). Hides every item arrow.
+    // arrow exactly when one of its items can be bought now by the purchase rule (the price the
+    // upgrade panel charges, the energy its next level needs; the area unlocked), and hides every
+    // item arrow.
     void CheckForUpgrades(::Core::State::UserState& userState);
-    // True when the item's first energy stat needs at most `freeEnergy` more for its next
-    // level, or when it has no energy stat.
+    // The purchase rule's item test: PurchaseRule::HasFreeEnergyForUpgrade.
     static bool HasFreeEnergyForUpgrade(const Upgrades::UpgradableItem& item, int32_t freeEnergy);
-    // The free energy the item's next level needs: its first energy stat at Level + 1 minus at
-    // Level (also at level 0), or 0 without an energy stat.
-    static int64_t EnergyNeedForUpgrade(const Upgrades::UpgradableItem& item);
     // Hides the energy room's arrow, then every area's.
     void HideUpgradeArrows();
     // The handlings of a tapped area's panel; each returns at its first wait.
@@ -86,9 +81,10 @@ public:
     Tutorials::Tutorial* Tutorial() const { return _tutorial.Get(); }
     // Map taps are handled; false while a panel is handled.
     bool CastEnabled() const { return _castEnabled; }
-    // The experience point of a completed stage (raises UserStateChanged). The point that brings
-    // the first hotel (record Level 0) to its PassedExp starts the level-up and returns at its
-    // first wait; from level 1 on experience only accumulates.
+    // The experience point of a completed stage, through the purchase rule (raises
+    // UserStateChanged). The point that brings the first hotel (record Level 0) to its PassedExp
+    // raises the hotel's Completed, on which the level-up starts and returns at its first wait;
+    // from level 1 on experience only accumulates.
     //
     // The level-up: the completed hotel's area records, Money 0, Exp 0 and Level 1 are written
     // into the record together, so that no save (also not the one on quitting or going to the
@@ -139,6 +135,12 @@ private:
     void OpenPanel(Upgrades::UpgradableArea& area);
     bool PanelShown() const;
     Engine::Task<void> LevelUp();
+    // The current hotel's purchases and completion, heard while it is current.
+    void OnHotelPurchased();
+    void OnHotelCompleted();
+    void ListenToHotel(bool listen);
+    // The upgrade panel's selected item: the camera glides to it.
+    void OnPanelLook(Engine::Vector3 point);
     // Shows the live record in every enabled money and experience display.
     static void RefreshDisplays(const ::Core::State::UserState& record);
     void OnApplicationQuitting();

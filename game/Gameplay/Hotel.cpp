@@ -97,6 +97,14 @@ void Hotel::OnRoomOpened() {
     RoomOpened.Invoke();
 }
 
+void Hotel::OnPurchased() {
+    Purchased.Invoke();
+}
+
+void Hotel::OnCompleted() {
+    Completed.Invoke();
+}
+
 void Hotel::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("_receptionQueue", _receptionQueue);

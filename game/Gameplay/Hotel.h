@@ -30,6 +30,12 @@ public:
     // Raised whenever a room of the hotel is opened (cleaned and free again) or unlocked; once
     // per Setup call that attached the hotel to the room.
     Engine::Event<> RoomOpened;
+    // Raised by the purchase rule after it has charged for an item's level or an area of this
+    // hotel and raised or unlocked it: the energy budget may have changed.
+    Engine::Event<> Purchased;
+    // Raised by the purchase rule when a stage's experience point brings the record to this
+    // hotel's PassedExp on the first level: the game moves on to the next hotel.
+    Engine::Event<> Completed;
 
     Gameplay::CharactersQueue* ReceptionQueue() const { return _receptionQueue.Get(); }
     int32_t PassedExp() const { return _passedExp; }  // [experience] completes the level
@@ -58,6 +64,9 @@ public:
     void Dispose() override;
     // Raises RoomOpened.
     void OnRoomOpened();
+    // Raise Purchased and Completed.
+    void OnPurchased();
+    void OnCompleted();
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

@@ -24,6 +24,7 @@
 #include "game/Gameplay/Upgrades/CleanerRoom.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/ParkingArea.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/RewardableArea.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
@@ -108,12 +109,18 @@ Json AreasJson(const Hotel& hotel) {
             if (!item) {
                 continue;
             }
-            // The energy room's own generators never wait for free energy.
-            const int64_t energyNeed = area == energyRoom ? 0 : Game::EnergyNeedForUpgrade(*item);
+            // Judged on no money: only the figures are printed, not the answer.
+            Upgrades::PurchaseRule::Verdict verdict;
+            if (energyRoom) {
+                verdict = Upgrades::PurchaseRule::ForUpgrade(hotel, *area, *item, 0);
+            } else {
+                verdict.price = item->GetPriceForNextLevel();
+                verdict.energyNeed = Upgrades::PurchaseRule::EnergyNeedForUpgrade(*item);
+            }
             items.push_back(Json{{"name", item->ItemName()},
                                  {"level", item->Level()},
-                                 {"nextPrice", item->GetPriceForNextLevel()},
-                                 {"energyNeed", energyNeed}});
+                                 {"nextPrice", verdict.price},
+                                 {"energyNeed", verdict.energyNeed.value_or(0)}});
         }
         areas.push_back(Json{{"name", area->AreaName()},
                              {"kind", Engine::TypeName(Engine::TypeOf(*area))},

@@ -18,6 +18,7 @@
 #include "engine/Services/Random.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/RewardableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableData.h"
@@ -194,7 +195,8 @@ TEST_F(AreaRecord, SavedLevelsOutOfRangeAreKeptWithinWithOneWarning) {
     // The rule and its callers are defined at both ends of the range.
     const UpgradableItem& bed = *area.UpgradableItems()[0];
     EXPECT_EQ(bed.GetPriceForNextLevel(), 2147483644) << "the floor term of a base price of 0";
-    EXPECT_EQ(Gameplay::Game::EnergyNeedForUpgrade(bed), 0);
+    EXPECT_EQ(Gameplay::Upgrades::PurchaseRule::EnergyNeedForUpgrade(bed), std::nullopt)
+        << "no next level to need energy";
     EXPECT_EQ(area.CalculateReward(), INT32_MAX);
 }
 

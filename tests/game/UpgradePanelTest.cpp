@@ -269,3 +269,19 @@ TEST_F(UpgradePanelTest, TheEnergyRoomsNeedleShowsTheShareOfFreeEnergy) {
     // The room's own items never wait for free energy.
     EXPECT_TRUE(Panel().HasFreeEnergyForUpgrade(*Panel().SelectedItem()->Item(), -5));
 }
+
+TEST_F(UpgradePanelTest, AtTheHighestLevelNothingIsBoughtAndTheButtonSaysSo) {
+    Load(1, UpgradableItem::kMaxLevel);
+    State().AddMoney(INT32_MAX);
+    Open("Generators");
+    EXPECT_EQ(Text("Button"), Gameplay::Upgrades::UI::UIUpgradePanelHeader::kHighestLevelCaption);
+    EXPECT_FALSE(world_.Get<Engine::Button>("Button").Interactable());
+    EXPECT_EQ(Text("Row1Next"), "") << "no next level adds any energy";
+    // What a press would start, were the button to take it.
+    Panel().UpgradeClick();
+    const auto& generator = world_.Get<UpgradableItem>("Generator");
+    EXPECT_EQ(generator.Level(), UpgradableItem::kMaxLevel);
+    EXPECT_EQ(State().UserState().Money, INT32_MAX);
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(Effect(), "");
+}

@@ -63,10 +63,10 @@ public:
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
-protected:
     // The hotel that set the area up last; nullptr before the first Setup.
     Gameplay::Hotel* Context() const;
 
+protected:
     // The last step of Setup, for areas that start run-time behaviour once their levels are
     // known.
     virtual void OnInitialized() {}

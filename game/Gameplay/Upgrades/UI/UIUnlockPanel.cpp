@@ -4,9 +4,9 @@
 
 #include "engine/Core/GameObject.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/SFXGamePlayer.h"
 
@@ -56,7 +56,8 @@ void UIUnlockPanel::UpdateUpgradeButton(::Core::State::UserState& userState) {
     }
     const int32_t price = _upgradableArea->UnlockPrice();
     if (_upgradeSkeletonButton) {
-        if (userState.Money < price) {
+        // The button follows the money alone: a press short of energy is answered by the alert.
+        if (PurchaseRule::JudgeUnlock(true, price, 0, userState.Money, 0).moneyShort > 0) {
             _upgradeSkeletonButton->SetButtonInactive();
         } else {
             _upgradeSkeletonButton->SetButtonActive();
@@ -68,25 +69,21 @@ void UIUnlockPanel::UpdateUpgradeButton(::Core::State::UserState& userState) {
 }
 
 void UIUnlockPanel::Unlock() {
-    Game* game = Game::Instance();
     auto* state = ::Core::State::GamePlayState::Instance();
     UpgradableArea* area = _upgradableArea.Get();
-    if (!game || !game->Hotel() || !game->Hotel()->EnergyRoom() || !state || !area) {
+    Gameplay::Hotel* hotel = area ? area->Context() : nullptr;
+    if (!state || !hotel || !hotel->EnergyRoom()) {
         return;
     }
-    const int32_t free = game->Hotel()->EnergyRoom()->GetFreeEnergy();
-    if (free < area->UnlockEnergy()) {
+    const PurchaseRule::Outcome outcome = PurchaseRule::Unlock(*hotel, *area, *state);
+    if (outcome.verdict.refusal == PurchaseRule::Refusal::Energy) {
         if (auto* alert = Utils::EnergyAlert::Instance()) {
             alert->Show();
         }
-        return;
     }
-    if (!state->RemoveMoney(area->UnlockPrice())) {
-        return;
+    if (outcome.verdict.Allowed()) {
+        ForceClose();
     }
-    area->Unlock();
-    game->UpdateEnergyLabel();
-    ForceClose();
 }
 
 void UIUnlockPanel::VisitFields(Engine::FieldVisitor& visitor) {

@@ -25,8 +25,9 @@ public:
     Engine::Task<void> ShowAsync(UpgradableArea* upgradableArea);
     // Active exactly when the money covers the area's price; nothing before the first showing.
     void UpdateUpgradeButton(::Core::State::UserState& userState);
-    // Charges the price and unlocks the area when the free energy covers its need (else the
-    // energy alert) and the money its price (else nothing); then closes at once.
+    // The purchase rule's unlock of the area, in the hotel that set it up: when the free energy
+    // covers its need (else the energy alert) and the money its price (else nothing), charged
+    // and unlocked; then the panel closes at once.
     void Unlock();
 
     void VisitFields(Engine::FieldVisitor& visitor) override;

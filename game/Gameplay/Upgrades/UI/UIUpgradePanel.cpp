@@ -8,14 +8,12 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
-#include "engine/Tween/Easing.h"
 #include "game/Core/State/GamePlayState.h"
-#include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/RewardableArea.h"
-#include "game/Gameplay/Upgrades/Stat.h"
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/SFXGamePlayer.h"
@@ -23,8 +21,7 @@
 namespace Gameplay::Upgrades::UI {
 namespace {
 
-constexpr float kLookDuration = 0.15f;  // [s] the camera's glide to the selected item
-constexpr int kUnblockDelayMs = 100;    // input stays blocked this long after a purchase
+constexpr int kUnblockDelayMs = 100;  // input stays blocked this long after a purchase
 
 void Restrict(Engine::Component* source, bool on) {
     if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
@@ -143,14 +140,9 @@ void UIUpgradePanel::SelectItem(UIUpgradeItem* selectedItem) {
     _selectedItem = selectedItem;
     UpgradableItem& item = *selectedItem->Item();
     if (_header) {
-        Game* game = Game::Instance();
-        _header->UpdateData(game ? game->Hotel() : _hotel.Get(), item);
+        _header->UpdateData(_hotel.Get(), item);
     }
-    if (Game* game = Game::Instance()) {
-        if (auto* camera = game->CameraPinchController()) {
-            camera->LookAtPositionSmooth(item.LookPivot(), kLookDuration, Engine::Ease::InFlash);
-        }
-    }
+    LookRequested.Invoke(item.LookPivot());
     const std::size_t count =
         std::min(_items.size(), _selectedArea ? _selectedArea->UpgradableItems().size() : 0);
     for (std::size_t i = 0; i < count; ++i) {
@@ -169,16 +161,16 @@ void UIUpgradePanel::SelectItem(UIUpgradeItem* selectedItem) {
 }
 
 bool UIUpgradePanel::HasFreeEnergyForUpgrade(const UpgradableItem& item, int32_t freeEnergy) const {
-    if (IsEnergyRoom()) {
+    if (IsEnergyRoom() || PurchaseRule::HasFreeEnergyForUpgrade(item, freeEnergy)) {
         return true;
     }
-    const int64_t need = Game::EnergyNeedForUpgrade(item);
-    if (freeEnergy >= need) {
-        return true;
-    }
+    LogEnergyShort(freeEnergy, PurchaseRule::EnergyNeedForUpgrade(item).value_or(0));
+    return false;
+}
+
+void UIUpgradePanel::LogEnergyShort(int64_t freeEnergy, int64_t need) {
     Engine::Log::Info("no enough energy: " + std::to_string(freeEnergy) +
                       " requiered: " + std::to_string(freeEnergy + need));
-    return false;
 }
 
 void UIUpgradePanel::StartUpgrade() {
@@ -189,33 +181,27 @@ Engine::Task<void> UIUpgradePanel::UpgradeClick() {
     Restrict(this, true);
     UpgradableItem* item = _selectedItem ? _selectedItem->Item() : nullptr;
     auto* state = ::Core::State::GamePlayState::Instance();
-    if (!item || !_hotel || !_hotel->EnergyRoom() || !state) {
+    if (!item || !_hotel || !_hotel->EnergyRoom() || !_selectedArea || !state) {
         Restrict(this, false);
         co_return;
     }
-    const int32_t free = _hotel->EnergyRoom()->GetFreeEnergy();
-    if (!HasFreeEnergyForUpgrade(*item, free)) {
+    const PurchaseRule::Outcome outcome =
+        PurchaseRule::Upgrade(*_hotel, *_selectedArea, *item, *state);
+    if (outcome.verdict.refusal == PurchaseRule::Refusal::Energy) {
+        LogEnergyShort(_hotel->EnergyRoom()->GetFreeEnergy(),
+                       outcome.verdict.energyNeed.value_or(0));
         if (auto* alert = Utils::EnergyAlert::Instance()) {
             alert->Show();
         }
+    }
+    if (!outcome.verdict.Allowed()) {
         Restrict(this, false);
         co_return;
-    }
-    const int32_t price = item->GetPriceForNextLevel();
-    if (!state->RemoveMoney(price)) {
-        Restrict(this, false);
-        co_return;
-    }
-    item->UpdateData(item->Level() + 1);
-    Game* game = Game::Instance();
-    if (game) {
-        game->UpdateEnergyLabel();
     }
     UpdateData();
     SelectItem(_selectedItem.Get());
     auto* effects = Gameplay::UpgradePoolAnimation::Instance();
-    const int32_t step = item->LevelStep() < 1 ? 1 : item->LevelStep();
-    if (item->Level() % step != 0) {
+    if (!outcome.stageCompleted) {
         if (effects) {
             effects->PlayUpgradeAnimation();
         }
@@ -223,9 +209,7 @@ Engine::Task<void> UIUpgradePanel::UpgradeClick() {
         if (effects) {
             effects->PlayUpgradeStarAnimation();
         }
-        if (game) {
-            game->AddExp();
-        }
+        PurchaseRule::GrantStageExperience(*_hotel, *state);
         if (auto* sounds = Sounds()) {
             sounds->PLayStar();
         }

@@ -7,6 +7,8 @@
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Events/Event.h"
+#include "engine/Math/Vector3.h"
 #include "engine/Object/Object.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Tasks/Task.h"
@@ -31,6 +33,9 @@ namespace Gameplay::Upgrades::UI {
 // panel has closed.
 class UIUpgradePanel : public Utils::PopupBase {
 public:
+    // Raised by SelectItem with the selected item's LookPivot: the point the camera glides to.
+    Engine::Event<Engine::Vector3> LookRequested;
+
     UIUpgradePanelHeader* Header() const { return _header.Get(); }
     UpgradableArea* SelectedArea() const { return _selectedArea.Get(); }
     UIUpgradeItem* SelectedItem() const { return _selectedItem.Get(); }
@@ -43,13 +48,17 @@ public:
     Engine::Task<void> ShowAsync(Gameplay::Hotel* hotel, UpgradableArea* upgradableArea);
     // Area name, reward or gauge, and the entries.
     void UpdateData();
-    // Shows the entry's item in the header, glides the camera to it and marks it (and its
-    // arrow) selected.
+    // Shows the entry's item in the header, asks for the camera's glide to it (LookRequested)
+    // and marks it (and its arrow) selected.
     void SelectItem(UIUpgradeItem* selectedItem);
-    // The purchase of the selected item's next level. Runs by itself.
+    // The purchase of the selected item's next level, carried out by the purchase rule: too
+    // little energy shows the energy alert, too little money (or the highest level) changes
+    // nothing; a purchase refreshes the panel, plays the effects and, when it completes a stage,
+    // grants its experience. Runs by itself.
     Engine::Task<void> UpgradeClick();
-    // Always true in the energy room; else true when the item's next level needs at most
-    // `freeEnergy` more. A refusal writes "no enough energy: {free} requiered: {free + need}".
+    // The purchase rule's energy test for the shown area: always true in the energy room; else
+    // true when the item's next level needs at most `freeEnergy` more. A refusal writes
+    // "no enough energy: {free} requiered: {free + need}".
     bool HasFreeEnergyForUpgrade(const UpgradableItem& item, int32_t freeEnergy) const;
 
     // The gauge's needle angle [degrees about z] for a share of the generated energy that is
@@ -63,6 +72,7 @@ protected:
 
 private:
     void StartUpgrade();
+    static void LogEnergyShort(int64_t freeEnergy, int64_t need);
     bool IsEnergyRoom() const;
 
     Engine::Ref<Engine::RichTextLabel> _areaLabel;

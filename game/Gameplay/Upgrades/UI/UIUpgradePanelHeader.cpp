@@ -1,15 +1,28 @@
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/Core/GameObject.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/EnergyStat.h"
 #include "game/Gameplay/Upgrades/RewardStat.h"
 
 namespace Gameplay::Upgrades::UI {
+namespace {
+
+// A stat row's "what the next level adds", kept in range for figures near the 32-bit limits.
+int32_t Difference(int32_t next, int32_t current) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{next} - current,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 void UIUpgradePanelHeader::Awake() {
     if (_upgradeButton) {
@@ -17,7 +30,7 @@ void UIUpgradePanelHeader::Awake() {
     }
 }
 
-void UIUpgradePanelHeader::UpdateData(Gameplay::Hotel*, UpgradableItem& item) {
+void UIUpgradePanelHeader::UpdateData(Gameplay::Hotel* hotel, UpgradableItem& item) {
     const int32_t level = item.Level();
     if (_descriptionLabel) {
         _descriptionLabel->SetText(item.Description());
@@ -45,29 +58,53 @@ void UIUpgradePanelHeader::UpdateData(Gameplay::Hotel*, UpgradableItem& item) {
         if (i < stats.size()) {
             const Stat& stat = *stats[i];
             const int32_t current = level == 0 ? 0 : stat.CalculateCoefficient(level);
-            const int32_t next = stat.CalculateCoefficient(level + 1);
-            row->Setup(GetIconForStat(&stat), current, next - current);
+            // The highest level has no next one to add anything.
+            const int32_t next =
+                level < UpgradableItem::kMaxLevel ? stat.CalculateCoefficient(level + 1) : current;
+            row->Setup(GetIconForStat(&stat), current, Difference(next, current));
             row->GetGameObject().SetActive(true);
         } else {
             row->GetGameObject().SetActive(false);
         }
     }
     _item = &item;
+    _hotel = hotel;
     UpdateUpgradeButton();
+}
+
+PurchaseRule::Verdict UIUpgradePanelHeader::Verdict() const {
+    auto* state = ::Core::State::GamePlayState::Instance();
+    const int64_t money = state ? state->UserState().Money : 0;
+    const Gameplay::Hotel* hotel = _hotel.Get();
+    const UpgradableArea* area = hotel ? PurchaseRule::AreaOf(*hotel, *_item) : nullptr;
+    if (area && hotel->EnergyRoom()) {
+        return PurchaseRule::ForUpgrade(*hotel, *area, *_item, money);
+    }
+    // Outside a hotel only the money and the level can be told.
+    PurchaseRule::Offer offer;
+    offer.energyRoom = true;
+    offer.level = _item->Level();
+    offer.price = _item->GetPriceForNextLevel();
+    return PurchaseRule::JudgeUpgrade(offer, money, 0);
 }
 
 void UIUpgradePanelHeader::UpdateUpgradeButton() {
     if (!_item || !_upgradeButton) {
         return;
     }
-    const int32_t price = _item->GetPriceForNextLevel();
-    auto* state = ::Core::State::GamePlayState::Instance();
-    if (!state || state->UserState().Money < price) {
+    const PurchaseRule::Verdict verdict = Verdict();
+    if (verdict.refusal == PurchaseRule::Refusal::HighestLevel) {
+        _upgradeButton->SetButtonInactive();
+        _upgradeButton->UpdateText(kHighestLevelCaption);
+        return;
+    }
+    // The button follows the money alone: a press short of energy is answered by the alert.
+    if (verdict.moneyShort > 0) {
         _upgradeButton->SetButtonInactive();
     } else {
         _upgradeButton->SetButtonActive();
     }
-    _upgradeButton->UpdateText(std::to_string(price));
+    _upgradeButton->UpdateText(std::to_string(verdict.price));
 }
 
 void UIUpgradePanelHeader::OnUpgradeClicked() {

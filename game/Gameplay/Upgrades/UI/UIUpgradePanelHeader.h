@@ -9,6 +9,7 @@
 #include "engine/Object/Object.h"
 #include "engine/Render/CanvasImage.h"
 #include "engine/Render/RichTextLabel.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/Stat.h"
 #include "game/Gameplay/Upgrades/UI/UIItemStatInfo.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
@@ -33,9 +34,13 @@ public:
     // The display depends on the item only. Rows beyond the item's stats are hidden; a row
     // shows 0 now at level 0.
     void UpdateData(Gameplay::Hotel* hotel, UpgradableItem& item);
-    // Active exactly when the money covers the price of the next level, captioned with it. Only
-    // UpdateData calls it: money arriving while the panel is open does not wake the button.
+    // Active exactly when the money covers the price of the next level, captioned with it; at
+    // the highest level inactive and captioned kHighestLevelCaption. Only UpdateData calls it:
+    // money arriving while the panel is open does not wake the button.
     void UpdateUpgradeButton();
+    // The purchase rule's answer for the item shown, in the hotel of the last UpdateData.
+    PurchaseRule::Verdict Verdict() const;
+    static constexpr const char* kHighestLevelCaption = "Max";
     void OnUpgradeClicked();
     const Engine::AssetRef& GetIconForStat(const Stat* stat) const;
 
@@ -57,6 +62,7 @@ private:
     Engine::AssetRef _rewardIcon{Engine::AssetKind::Image};
     Engine::AssetRef _speedIcon{Engine::AssetKind::Image};
     Engine::Ref<UpgradableItem> _item;
+    Engine::Ref<Gameplay::Hotel> _hotel;
 };
 
 }  // namespace Gameplay::Upgrades::UI
