@@ -395,15 +395,7 @@ Engine::Task<void> LocalStorageDataSaver::AwaitWrite(Operation operation,
     }
 }
 
-void LocalStorageDataSaver::SaveData(const State::UserState& data) {
-    const Operation operation = Begin();
-    std::string text;
-    std::string error;
-    Serialize([&] { text = ToJsonText(data, TypeNames()); }, error);
-    if (!error.empty()) {
-        Fail(operation, error);
-        return;
-    }
+void LocalStorageDataSaver::WriteNow(const Operation& operation, std::string text) {
     const std::shared_ptr<Outcome> outcome = QueueWrite(std::move(text));
     WaitFor(_fullPath, *outcome);
     if (outcome->failed) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,6 @@
 #include "engine/Tasks/CancellationToken.h"
 #include "engine/Tasks/CancellationTokenSource.h"
 #include "engine/Tasks/Task.h"
-#include "game/Core/State/UserState.h"
 
 namespace Core::Save {
 
@@ -77,7 +77,18 @@ public:
     }
 
     // The same write, waited for on this thread.
-    void SaveData(const State::UserState& data);
+    template <class T>
+    void SaveData(const T& data) {
+        const Operation operation = Begin();
+        std::string text;
+        std::string error;
+        Serialize([&] { text = ToJsonText(data, TypeNames()); }, error);
+        if (!error.empty()) {
+            Fail(operation, error);
+            return;
+        }
+        WriteNow(operation, std::move(text));
+    }
 
     // Deletes the file; a missing file is no failure. Never faults.
     Engine::Task<void> DeleteAsync();
@@ -121,6 +132,8 @@ private:
     Operation Begin();
     bool TypeNames() const { return _settings && _settings->typeNames; }
     std::shared_ptr<Outcome> QueueWrite(std::string text);
+    // Queues the write of `text` and waits for it on this thread.
+    void WriteNow(const Operation& operation, std::string text);
 
     template <class F>
     static void Serialize(F&& serialize, std::string& error) {
