@@ -184,7 +184,10 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
         view.tutorialPointsAtMap = shown(kTutorialCircle) && shown(kTutorialHand);
     }
     const auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance();
-    view.uiBlocked = !Engine::EventSystem::IsOn() || (blocker && blocker->IsRestricted());
+    // Held to one control (the tutorial's framed button) the interface still takes that press.
+    const bool heldToOne = Engine::EventSystem::IsOn() && !Engine::EventSystem::TakesAllInput();
+    view.uiBlocked =
+        !Engine::EventSystem::IsOn() || (blocker && blocker->IsRestricted() && !heldToOne);
     view.mapTapsOn = game->CastEnabled();
     view.freeEnergy = hotel->EnergyRoom()->GetFreeEnergy();
     if (const Engine::Input* input = Engine::Input::Current()) {

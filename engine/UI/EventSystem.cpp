@@ -44,6 +44,11 @@ bool EventSystem::IsOn() {
     return system && system->IsActive();
 }
 
+bool EventSystem::TakesAllInput() {
+    const EventSystem* system = Current();
+    return system && system->IsActive() && !system->onlyButtonSet_;
+}
+
 bool EventSystem::IsPointerOverUi(Vector2 screenPixel) {
     return IsOn() && Canvas::IsOverInteractive(screenPixel);
 }
@@ -66,6 +71,27 @@ Button* EventSystem::ButtonOf(const CanvasGraphic* graphic) {
         }
     }
     return nullptr;
+}
+
+void EventSystem::SetOnlyButton(Button* button) {
+    onlyButtonSet_ = button != nullptr;
+    onlyButton_ = button;
+    if (!onlyButtonSet_) {
+        return;
+    }
+    std::vector<int> others;
+    for (const Press& press : presses_) {
+        if (press.button.Get() != button) {
+            others.push_back(press.finger);
+        }
+    }
+    for (int finger : others) {
+        Release(finger, false, {});
+    }
+}
+
+bool EventSystem::Admits(const Button* button) const {
+    return !onlyButtonSet_ || (onlyButton_ && onlyButton_.Get() == button);
 }
 
 void EventSystem::Awake() {
@@ -134,7 +160,7 @@ void EventSystem::Process() {
         switch (touch.phase) {
             case TouchPhase::Began:
                 if (Button* button = ButtonOf(Canvas::Raycast(touch.position));
-                    button && button->IsInteractable()) {
+                    button && button->IsInteractable() && Admits(button)) {
                     presses_.push_back({touch.fingerId, button});
                     button->PointerDown();
                 }

@@ -25,6 +25,10 @@ class Runtime;
 // is interactable. A touch that ends releases its button, and clicks it when the same hit test at
 // the end finds that button again. A cancelled or vanished touch (ResetInputAxes) releases without
 // a click. Main thread only.
+//
+// While it is held to one button (SetOnlyButton), that button alone takes touches: a touch that
+// begins anywhere else presses nothing, and TakesAllInput() answers false, so that the back key
+// and the camera's drags wait as well.
 class EventSystem : public Component {
 public:
     ~EventSystem() override;
@@ -34,6 +38,9 @@ public:
     // Whether the current runtime has an event system and it is on: what the camera asks
     // before it takes a drag (absent or off counts as "over UI" there).
     static bool IsOn();
+    // Whether the current runtime has an event system, it is on and it is held to no button:
+    // what the back key and the camera's drags ask.
+    static bool TakesAllInput();
     // Whether a touch at `screenPixel` is over an interactive UI element: false while the
     // event system is off or absent (see Canvas::IsOverInteractive).
     static bool IsPointerOverUi(Vector2 screenPixel);
@@ -46,6 +53,12 @@ public:
 
     // The nearest enabled button at or above `graphic`'s object, or nullptr.
     static Button* ButtonOf(const CanvasGraphic* graphic);
+
+    // Holds the touches to `button` (nullptr: every button again). A press held on another
+    // button is released without a click. A held button that is destroyed leaves no button
+    // taking touches until the hold is lifted.
+    void SetOnlyButton(Button* button);
+    bool IsHeldToOneButton() const { return onlyButtonSet_; }
 
 protected:
     void Awake() override;
@@ -61,8 +74,13 @@ private:
     void ReleaseAll();
     void Release(int finger, bool allowClick, Vector2 position);
 
+    // Whether `button` may be pressed now: no hold, or the held button itself.
+    bool Admits(const Button* button) const;
+
     bool duplicate_ = false;
     std::vector<Press> presses_;
+    bool onlyButtonSet_ = false;
+    Ref<Button> onlyButton_;
 };
 
 }  // namespace Engine

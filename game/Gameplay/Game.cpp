@@ -14,6 +14,7 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
+#include "engine/Render/Canvas.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
@@ -126,7 +127,9 @@ void Game::HandleTaps() {
     const Engine::Vector3 pointer = Engine::Input::MousePosition();
     if (Engine::Input::GetMouseButtonDown(0)) {
         _beginMousePosition = pointer;
-        _selectingIsValid = true;
+        // A touch that begins on a HUD chip, a panel or a control is theirs, also while UI input
+        // is blocked; the tutorial's dimming takes no touches, so a taught area's tap goes on.
+        _selectingIsValid = !Engine::Canvas::IsOverInteractive({pointer.x, pointer.y});
     }
     // The release frame counts too: a finger may lift far from where it was last seen held.
     if ((Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonUp(0)) &&

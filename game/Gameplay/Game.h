@@ -30,16 +30,17 @@ namespace Gameplay {
 // to date, grants experience and asks for saves.
 //
 // Taps, every frame while taps are enabled and at most one touch is down: a press of the
-// primary pointer starts a selection; moving it farther than TapDeadZone() from where it went
-// down (checked while held and at the release) cancels it; a release that is still selecting
-// casts a ray from the main camera through the release point. Of the hits (farthest first),
-// the last whose object carries RoomTips and the last whose object carries an UpgradableArea are
-// the candidates; tips win over areas. A tap on an area plays the click sound, zooms the
-// camera in and hands the area to its panel: the unlock panel while it is locked, else the
-// upgrade panel. Map taps stay off for the whole handling of a panel, which ends with the
-// camera zoomed out, the arrows refreshed and a save; an unlock goes on straight to the
-// upgrade panel of the same area, without zooming out in between. While the location
-// transition covers the screen, map taps wait too: a tap on its popup is the popup's alone.
+// primary pointer starts a selection, unless it lands on the interface (a graphic that takes
+// touches, Canvas::IsOverInteractive), whether or not UI input is blocked; moving it farther
+// than TapDeadZone() from where it went down (checked while held and at the release) cancels
+// it; a release that is still selecting casts a ray from the main camera through the release
+// point. Of the hits (farthest first), the last whose object carries RoomTips and the last whose
+// object carries an UpgradableArea are the candidates; tips win over areas. A tap on an area plays
+// the click sound, zooms the camera in and hands the area to its panel: the unlock panel while it
+// is locked, else the upgrade panel. Map taps stay off for the whole handling of a panel, which
+// ends with the camera zoomed out, the arrows refreshed and a save; an unlock goes on straight to
+// the upgrade panel of the same area, without zooming out in between. While the location transition
+// covers the screen, map taps wait too: a tap on its popup is the popup's alone.
 class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.

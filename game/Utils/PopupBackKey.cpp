@@ -38,7 +38,7 @@ PopupBase* PopupBackKey::TopmostOpenPopup() const {
 }
 
 void PopupBackKey::Update(float) {
-    if (!Engine::Input::BackPressed() || !Engine::EventSystem::IsOn()) {
+    if (!Engine::Input::BackPressed() || !Engine::EventSystem::TakesAllInput()) {
         return;
     }
     if (PopupBase* popup = TopmostOpenPopup()) {

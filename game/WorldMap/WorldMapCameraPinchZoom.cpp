@@ -144,7 +144,7 @@ void WorldMapCameraPinchZoom::Update(float deltaTime) {
 }
 
 bool WorldMapCameraPinchZoom::MayTakeInput() {
-    return Engine::EventSystem::IsOn() && !Engine::Input::IsPointerOverUI();
+    return Engine::EventSystem::TakesAllInput() && !Engine::Input::IsPointerOverUI();
 }
 
 void WorldMapCameraPinchZoom::Refuse() {

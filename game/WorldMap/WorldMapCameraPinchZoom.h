@@ -82,7 +82,7 @@ private:
     // Mouse wheel and trackpad pinch: zooms about the cursor and starts the spring-back.
     void ProcessZoomAboutPointer(float sizeFactor);
     // Whether the sequence that begins now may move the camera: not over the UI, and not while
-    // the UI event system is off or absent.
+    // the UI event system is off, absent or held to one control.
     static bool MayTakeInput();
     void Refuse();
     // The camera's pixel size, or nothing when it is absent or has no pixels to divide by.

@@ -166,6 +166,44 @@ TEST_F(UiTest, ResetInputLosesThePressWithoutAClick) {
     EXPECT_EQ(events, (Events{"pressed", "released"}));
 }
 
+TEST_F(UiTest, HeldToOneButtonOnlyItTakesTouches) {
+    GameObject& face = runtime.CreateObject("Other", panel);
+    auto& rect = face.AddComponent<CanvasRect>();
+    rect.SetSizeDelta({400, 200});
+    rect.SetAnchoredPosition({0, 600});  // screen pixels y 730..830
+    face.AddComponent<CanvasImage>();
+    Button& other = face.AddComponent<Button>();
+    other.Released.Add([this] { events.push_back("other released"); });
+    other.Clicked.Add([this] { events.push_back("other clicked"); });
+    constexpr Vector2 kOnOther{270, 780};
+    Frame();
+
+    // A press held on another button when the hold begins is lost without a click.
+    input.FingerDown(1, kOnOther);
+    Frame();
+    system->SetOnlyButton(button);
+    input.FingerUp(1, kOnOther);
+    Frame();
+    EXPECT_EQ(events, (Events{"other released"}));
+    EXPECT_TRUE(EventSystem::IsOn());
+    EXPECT_FALSE(EventSystem::TakesAllInput());
+    events.clear();
+    Tap(kOnOther, kOnOther);
+    Tap(kOn, kOn);
+    EXPECT_EQ(events, (Events{"pressed", "released", "clicked"}));
+
+    // With the held button gone nothing takes touches until the hold is lifted.
+    runtime.Destroy(button->GetGameObject());
+    Frame();
+    events.clear();
+    Tap(kOnOther, kOnOther);
+    EXPECT_TRUE(events.empty());
+    system->SetOnlyButton(nullptr);
+    EXPECT_TRUE(EventSystem::TakesAllInput());
+    Tap(kOnOther, kOnOther);
+    EXPECT_EQ(events, (Events{"other released", "other clicked"}));
+}
+
 TEST_F(UiTest, ASecondEventSystemLogsAndStaysOff) {
     EventSystem& second = runtime.CreateObject("Second").AddComponent<EventSystem>();
     EXPECT_FALSE(second.Enabled());

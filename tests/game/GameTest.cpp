@@ -1,105 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "engine/Core/GameObject.h"
-#include "engine/Core/Runtime.h"
-#include "engine/Core/Transform.h"
-#include "engine/Input/Input.h"
-#include "engine/Math/Vector2.h"
-#include "engine/Math/Vector3.h"
-#include "engine/Navigation/Navigation.h"
-#include "engine/Physics/Collider.h"
-#include "engine/Physics/Physics.h"
-#include "engine/Physics/RaycastHit.h"
-#include "engine/Render/Camera.h"
-#include "engine/Render/CanvasGroup.h"
-#include "engine/Render/CanvasRect.h"
-#include "engine/Render/RichTextLabel.h"
-#include "engine/Render/Screen.h"
-#include "engine/Services/Log.h"
-#include "engine/Services/TextFile.h"
-#include "engine/UI/Button.h"
-#include "game/Core/Save/GameSaver.h"
-#include "game/Core/State/GamePlayState.h"
-#include "game/Gameplay/Game.h"
-#include "game/Gameplay/Tutorials/Tutorial.h"
-#include "game/Gameplay/UI/UILocationTransition.h"
-#include "game/Gameplay/Upgrades/RewardUpgradableItem.h"
-#include "game/Gameplay/Upgrades/Rooms/Room.h"
-#include "game/Gameplay/Upgrades/UpgradableItem.h"
-#include "game/Utils/EventBlocker/EventSystemIntreruption.h"
-#include "game/Utils/PopupBase.h"
-#include "game/Utils/RewardEffectItem.h"
-#include "game/WorldMap/WorldMapCameraPinchZoom.h"
-#include "tests/TestWorld.h"
-#include "tests/game/AreaScene.h"
+#include "tests/game/ShippedGame.h"
 
-namespace {
-
-using Gameplay::Game;
-using Gameplay::Upgrades::UpgradableArea;
-
-constexpr double kStep = 1.0 / 60.0;
-// The fresh record of a player who has passed the tutorial.
-const std::filesystem::path kTutorialPassed =
-    HOTEL_SOURCE_DIR "/tests/fixtures/saves/tutorial-passed.json";
-
-// The shipped game: the start-up scene brings up the test hotel of the game scene, with a
-// fresh data folder (or a save record written before the start).
-class GameTest : public ::testing::Test {
-protected:
-    std::filesystem::path SavePath() const { return world_.DataFolder() / "saves" / "save.json"; }
-
-    // Starts the game and runs until the game scene is up. Without a save written before, the
-    // record is a fresh one whose tutorial is passed (a first run is asked for).
-    Game& Start(bool firstRun = false) {
-        if (!firstRun && !std::filesystem::exists(SavePath())) {
-            std::filesystem::create_directories(SavePath().parent_path());
-            std::filesystem::copy_file(kTutorialPassed, SavePath());
-        }
-        world_.LoadBuildIndex(0);
-        world_.StepUntil("the game scene comes up", 600, [&] { return Ready(); });
-        world_.Step();  // the game's first frame
-        return *Game::Instance();
-    }
-    bool Ready() const {
-        return runtime_.FindScene(1) && runtime_.FindScene(1)->IsLoaded() && Game::Instance();
-    }
-
-    UpgradableArea& Area(const std::string& name) {
-        for (const auto& area : Game::Instance()->Hotel()->UpgradableAreas()) {
-            if (area->AreaName() == name) {
-                return *area;
-            }
-        }
-        throw std::runtime_error("no area " + name);
-    }
-    bool ArrowShown(const std::string& name) {
-        return Area(name).ArrowAnimation()->ActiveInHierarchy();
-    }
-    // The text of the label below the named canvas object.
-    std::string LabelText(const std::string& object) {
-        Engine::GameObject* owner = runtime_.FindObject(object);
-        Engine::GameObject* label = owner ? owner->Find("Label") : nullptr;
-        if (!label || !label->GetComponent<Engine::RichTextLabel>()) {
-            throw std::runtime_error("no label below " + object);
-        }
-        return label->GetComponent<Engine::RichTextLabel>()->Text();
-    }
-    Core::State::GamePlayState& State() { return *Core::State::GamePlayState::Instance(); }
-
-    HotelTests::TestWorld world_{
-        HotelTests::TestWorld::Options().Assets({HotelTests::kShippedAssets}).Step(kStep)};
-    Engine::Runtime& runtime_ = world_.Runtime();
-};
-
-}  // namespace
+using HotelTests::Game;
+using HotelTests::GameTapTest;
+using HotelTests::GameTest;
+using HotelTests::kStep;
+using HotelTests::kTutorialPassed;
+using HotelTests::UpgradableArea;
 
 TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
     Game& game = Start(/*firstRun=*/true);
@@ -208,80 +121,6 @@ TEST_F(GameTest, TheEnergyRoomIsNeverShortOfEnergy) {
 }
 
 // --- Taps on the map --------------------------------------------------------------------------
-
-namespace {
-
-// The shipped game with a finger: touches go in through the engine's input queue, one frame
-// at a time, at points projected through the main camera.
-class GameTapTest : public GameTest {
-protected:
-    ~GameTapTest() override { Engine::Screen::SetDpi(0.0f); }
-
-    Gameplay::Upgrades::Rooms::Room& Room(const std::string& name) {
-        return dynamic_cast<Gameplay::Upgrades::Rooms::Room&>(Area(name));
-    }
-    Engine::GameObject& TipsMarker(const std::string& room) {
-        return *runtime_.FindObject(room)->Find("Tips");
-    }
-    // Where a world point is on the screen [pixels].
-    static Engine::Vector2 OnScreen(const Engine::Vector3& world) {
-        const Engine::Vector3 point = Engine::Camera::Main()->WorldToScreenPoint(world);
-        return {point.x, point.y};
-    }
-    void Down(Engine::Vector2 at, int finger = 1) {
-        input_.FingerDown(finger, at);
-        world_.Step();
-    }
-    void Move(Engine::Vector2 to, int finger = 1) {
-        input_.FingerMove(finger, to);
-        world_.Step();
-    }
-    void Up(Engine::Vector2 at, int finger = 1) {
-        input_.FingerUp(finger, at);
-        world_.Step();
-    }
-    void Tap(Engine::Vector2 at) {
-        Down(at);
-        Up(at);
-    }
-    // A tap in the middle of a UI control, found by its object's name.
-    void TapControl(const std::string& name) {
-        Engine::GameObject* control = runtime_.FindObject(name);
-        const auto rect = control ? Engine::CanvasRect::ScreenRectOf(*control) : std::nullopt;
-        if (!rect) {
-            throw std::runtime_error("no control " + name + " on the screen");
-        }
-        Tap(rect->Center());
-    }
-    // A tap on the middle of an area's building.
-    void TapArea(const std::string& name) {
-        Tap(OnScreen(Area(name).GetTransform().TransformPoint({0, 0.8f, 0})));
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world_.Step();
-        }
-    }
-    bool Shown(const Utils::PopupBase* panel) const {
-        return panel->GetGameObject().ActiveInHierarchy();
-    }
-    std::string SavedText() {
-        Core::Save::GameSaver::WaitForPendingWrites();
-        return Engine::TextFile::Read(SavePath()).value_or("");
-    }
-    // The objects that a ray through `at` meets, farthest first.
-    static std::vector<std::string> HitNames(Engine::Vector2 at) {
-        std::vector<std::string> names;
-        for (const Engine::RaycastHit& hit : Engine::Physics::RaycastAllFromMainCamera(at)) {
-            names.push_back(hit.collider->GetGameObject().Name());
-        }
-        return names;
-    }
-
-    Engine::Input& input_ = world_.Input();
-};
-
-}  // namespace
 
 TEST_F(GameTapTest, ATapOnARoomsTipsPaysThemShowsTheRewardAndSaves) {
     Start();
@@ -404,6 +243,41 @@ TEST_F(GameTapTest, ATapOnNothingOrOnAnAreaWithoutTipsChangesNothing) {
     EXPECT_TRUE(ArrowShown("Room 2"));
     EXPECT_FALSE(Shown(Game::Instance()->UpgradePanel()));
     EXPECT_FALSE(Shown(Game::Instance()->UnlockPanel()));
+}
+
+// A touch that begins on the HUD is the HUD's, also with UI input blocked: after a zoom and a
+// pan that put Room 1 under the money chip, a tap on the chip opens nothing.
+TEST_F(GameTapTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
+    Game& game = Start();
+    WorldMap::WorldMapCameraController& camera = *game.CameraPinchController()->Controller();
+    const auto chip = Engine::CanvasRect::ScreenRectOf(*runtime_.FindObject("Money"));
+    ASSERT_TRUE(chip);
+    const Engine::Vector3 room = Area("Room 1").GetTransform().TransformPoint({0, 0.8f, 0});
+    camera.SetOrthographicSize(game.CameraPinchController()->MinZoomLimit());
+    for (int pass = 0; pass < 2; ++pass) {  // the size is applied in the first frame
+        Frames(2);
+        const Engine::Vector2 off =
+            (OnScreen(room) - chip->Center()) *
+            (2.0f * camera.OrthographicSize() / static_cast<float>(Engine::Screen::Height()));
+        camera.SetTravelCameraPosition(camera.TravelCameraPosition() +
+                                       Engine::Vector3{off.x, off.y, 0.0f});
+    }
+    Frames(2);
+    const std::vector<std::string> under = HitNames(chip->Center());
+    ASSERT_NE(std::find(under.begin(), under.end(), "Room 1"), under.end());
+    Tap(chip->Center());
+    Frames(30);
+    EXPECT_FALSE(Shown(game.UpgradePanel()));
+    auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
+    blocker.AddRestriction(&game);
+    Tap(chip->Center());
+    Frames(30);
+    EXPECT_FALSE(Shown(game.UpgradePanel()));
+    blocker.RemoveRestriction(&game);
+    // Clear of the chip the same room opens.
+    Tap(OnScreen(Area("Room 1").GetTransform().TransformPoint({0, 0.3f, 0})));
+    Frames(30);
+    EXPECT_TRUE(Shown(game.UpgradePanel()));
 }
 
 // --- Arrows while a panel is shown ------------------------------------------------------------
@@ -594,314 +468,6 @@ TEST_F(GameTapTest, APurchaseWithThePanelStillOpenIsInTheSaveAfterAQuit) {
     EXPECT_NE(saved.find("\"ID\": \"Room 2\",\n      \"Parts\": [\n        1,"), std::string::npos)
         << saved;
     EXPECT_NE(saved.find("\"Money\": 20"), std::string::npos) << saved;
-}
-
-namespace {
-
-// A first run in the shipped game: the record asks for the tutorial.
-class TutorialTest : public GameTapTest {
-protected:
-    // A first-run record; `room1` and `energy` are the saved parts of Room 1 and the energy
-    // room ("null" while locked).
-    void WriteFirstRun(int32_t money, const std::string& room1, const std::string& energy) {
-        const std::string record =
-            R"({"Version": "1.3", "Level": 0, "Money": )" + std::to_string(money) +
-            R"(, "Exp": 0, "TutorialPassed": false, "UpgradableDatas": [
-            {"ID": "Room 1", "Parts": )" +
-            room1 + R"(}, {"ID": "Energy Room", "Parts": )" + energy + R"(}], "SaveTime": null})";
-        std::filesystem::create_directories(SavePath().parent_path());
-        ASSERT_TRUE(Engine::TextFile::Write(SavePath(), record));
-    }
-    Gameplay::Tutorials::Tutorial& Tutorial() { return *Game::Instance()->Tutorial(); }
-    Utils::EventBlocker::EventSystemIntreruption& Blocker() {
-        return *Utils::EventBlocker::EventSystemIntreruption::Instance();
-    }
-    bool Visible(const std::string& name) const {
-        return runtime_.FindObject(name)->ActiveInHierarchy();
-    }
-    void UntilCircled() {
-        world_.StepUntil("the area is circled", 300, [&] { return Visible("Highlight Circle"); });
-    }
-    void UntilButtonFramed() {
-        world_.StepUntil("the upgrade button is framed", 300,
-                         [&] { return Visible("Highlight Rectangle") && Visible("Hand"); });
-    }
-    int32_t LevelOf(const std::string& area, const std::string& item) {
-        return runtime_.FindObject(area)
-            ->Find(item)
-            ->GetComponent<Gameplay::Upgrades::UpgradableItem>()
-            ->Level();
-    }
-    bool EveryAreaTappable() {
-        for (const auto& area : Game::Instance()->Hotel()->UpgradableAreas()) {
-            const auto* collider = area->GetGameObject().GetComponent<Engine::Collider>();
-            if (collider && !static_cast<const Engine::Component*>(collider)->Enabled()) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-}  // namespace
-
-TEST_F(TutorialTest, TeachesTheRoomWithTwoPressesAndTheEnergyAreaWithOneThenIsSavedPassed) {
-    WriteFirstRun(1000, "[1, 0]", "[2, 0]");
-    Game& game = Start(/*firstRun=*/true);
-    UntilCircled();
-    EXPECT_TRUE(Blocker().IsRestricted());
-    // Only the room taught takes taps.
-    TapArea("Room 2");
-    Frames(30);
-    EXPECT_FALSE(Shown(game.UpgradePanel()));
-    TapArea("Room 1");
-    UntilButtonFramed();
-    EXPECT_FALSE(Blocker().IsRestricted());
-    EXPECT_EQ(Tutorial().RequestedRemaining(), 2);
-
-    TapControl("Upgrade Button");
-    EXPECT_EQ(LevelOf("Room 1", "Bed"), 2);
-    EXPECT_EQ(Tutorial().RequestedRemaining(), 1);
-    Frames(10);
-    EXPECT_TRUE(Shown(game.UpgradePanel()));  // one press is not enough
-    EXPECT_FALSE(Blocker().IsRestricted());
-    TapControl("Upgrade Button");
-    EXPECT_EQ(LevelOf("Room 1", "Bed"), 3);
-    Frames(2);
-    EXPECT_TRUE(Blocker().IsRestricted());
-    world_.StepUntil("the room's panel closes", 300, [&] { return !Shown(game.UpgradePanel()); });
-    EXPECT_FALSE(State().UserState().TutorialPassed);
-
-    // The energy script: the room no longer reacts, the energy area does.
-    UntilCircled();
-    EXPECT_TRUE(Blocker().IsRestricted());
-    TapArea("Room 1");
-    Frames(30);
-    EXPECT_FALSE(Shown(game.UpgradePanel()));
-    TapArea("Energy Room");
-    UntilButtonFramed();
-    EXPECT_EQ(Tutorial().RequestedRemaining(), 1);
-    TapControl("Upgrade Button");
-    EXPECT_EQ(LevelOf("Energy Room", "Generator 1"), 3);
-    EXPECT_EQ(LevelOf("Room 1", "Bed"), 3);
-    // Another source blocking input keeps it blocked after the tutorial.
-    Frames(2);
-    Blocker().AddRestriction(&game);
-    world_.StepUntil("the tutorial is passed", 600,
-                     [&] { return State().UserState().TutorialPassed; });
-    EXPECT_TRUE(Blocker().IsRestricted());
-    Blocker().RemoveRestriction(&game);
-    EXPECT_FALSE(Blocker().IsRestricted());
-    EXPECT_TRUE(EveryAreaTappable());
-    EXPECT_TRUE(game.CameraPinchController()->Activated());
-    EXPECT_NE(SavedText().find("\"TutorialPassed\": true"), std::string::npos) << SavedText();
-    // Presses after the count reached zero are not counted.
-    EXPECT_EQ(Tutorial().RequestedRemaining(), 0);
-}
-
-TEST_F(TutorialTest, APressTheButtonDoesNotAcceptIsNotCounted) {
-    WriteFirstRun(19, "[1, 0]", "[2, 0]");  // the bed's next level and nothing more
-    Start(/*firstRun=*/true);
-    UntilCircled();
-    TapArea("Room 1");
-    UntilButtonFramed();
-    TapControl("Upgrade Button");
-    EXPECT_EQ(State().UserState().Money, 0);
-    Frames(10);
-    TapControl("Upgrade Button");  // inactive now: money is short
-    Frames(10);
-    EXPECT_EQ(LevelOf("Room 1", "Bed"), 2);
-    EXPECT_EQ(Tutorial().RequestedRemaining(), 1);
-    EXPECT_FALSE(State().UserState().TutorialPassed);
-}
-
-// A script whose area is locked in the save cannot open the panel: it is skipped, and the
-// other still plays.
-struct SkipCase {
-    const char* room1;  // "[]": locked
-    const char* energy;
-    const char* name;  // of the locked areas
-};
-
-void PrintTo(const SkipCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class TutorialSkipTest : public TutorialTest, public ::testing::WithParamInterface<SkipCase> {};
-
-TEST_P(TutorialSkipTest, AScriptWhoseAreaIsLockedIsSkippedWithAWarning) {
-    const SkipCase& c = GetParam();
-    const bool roomSkipped = std::string(c.room1) == "[]";
-    const bool energySkipped = std::string(c.energy) == "[]";
-    WriteFirstRun(1000, c.room1, c.energy);
-    Game& game = Start(/*firstRun=*/true);
-    Engine::LogCapture& log = world_.Log();
-    const int32_t bed = LevelOf("Room 1", "Bed");
-    const int32_t generator = LevelOf("Energy Room", "Generator 1");
-    EXPECT_EQ(log.Contains(Engine::LogLevel::Warning,
-                           "tutorial: the room script is skipped: the area 'Room 1' is locked, so "
-                           "its upgrade panel cannot open"),
-              roomSkipped);
-    if (!roomSkipped) {
-        UntilCircled();
-        TapArea("Room 1");
-        UntilButtonFramed();
-        TapControl("Upgrade Button");
-        Frames(10);
-        TapControl("Upgrade Button");
-        world_.StepUntil("the room's panel closes", 300,
-                         [&] { return !Shown(game.UpgradePanel()); });
-    }
-    if (!energySkipped) {
-        UntilCircled();
-        EXPECT_TRUE(Blocker().IsRestricted());  // blocked also when the room script was skipped
-        TapArea("Energy Room");
-        UntilButtonFramed();
-        TapControl("Upgrade Button");
-    }
-    world_.StepUntil("the tutorial is passed", 600,
-                     [&] { return State().UserState().TutorialPassed; });
-    EXPECT_EQ(log.Contains(Engine::LogLevel::Warning,
-                           "tutorial: the energy script is skipped: the area 'Energy Room' is "
-                           "locked, so its upgrade panel cannot open"),
-              energySkipped);
-    EXPECT_FALSE(Blocker().IsRestricted());
-    EXPECT_TRUE(EveryAreaTappable());
-    EXPECT_EQ(LevelOf("Room 1", "Bed"), roomSkipped ? bed : 3);
-    EXPECT_EQ(LevelOf("Energy Room", "Generator 1"), energySkipped ? generator : 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(LockedAreas, TutorialSkipTest,
-                         ::testing::Values(SkipCase{"[]", "[2, 0]", "Room"},
-                                           SkipCase{"[1, 0]", "[]", "Energy"},
-                                           SkipCase{"[]", "[]", "Both"}),
-                         [](const auto& param) { return std::string(param.param.name); });
-
-// --- The level-up -----------------------------------------------------------------------------
-
-namespace {
-
-// The shipped game from a record one star short of the first hotel's target (84 of 85): Room 1's
-// bed at level 1, 1000 money. Raising the bed to level 2 completes a stage.
-class LevelUpTest : public GameTapTest {
-protected:
-    Game& StartOneStarShort() {
-        std::filesystem::create_directories(SavePath().parent_path());
-        std::filesystem::copy_file(kOneStarShort, SavePath());
-        return Start();
-    }
-    // Opens Room 1's panel and buys the bed's next level: the star.
-    void BuyTheStar(Game& game) {
-        TapArea("Room 1");
-        Frames(30);
-        ASSERT_TRUE(Shown(game.UpgradePanel()));
-        TapControl("Upgrade Button");
-    }
-    Utils::EventBlocker::EventSystemIntreruption& Blocker() {
-        return *Utils::EventBlocker::EventSystemIntreruption::Instance();
-    }
-    std::string ExpText() { return LabelText("Experience"); }
-    double Now() const { return runtime_.GetClock().Time(); }
-
-    static inline const std::filesystem::path kOneStarShort =
-        HOTEL_SOURCE_DIR "/tests/fixtures/saves/one-star-short.json";
-};
-
-}  // namespace
-
-TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLevelOneOnceClosed) {
-    Game& game = StartOneStarShort();
-    ASSERT_EQ(game.HotelIndex(), 0);
-    ASSERT_EQ(ExpText(), "84/85");
-    // The walking floor as the first hotel's characters find it ends short of a point of the
-    // second hotel's lobby.
-    const Engine::Vector3 west{-3.8f, 0.0f, 0.0f};
-    EXPECT_GT(Engine::Vector3::Distance(Engine::Navigation::FindClosestPoint(west).value(), west),
-              0.5f);
-    BuyTheStar(game);
-    const double levelUp = Now();
-    // The reset shows at once, with the first hotel's target until the switch.
-    EXPECT_EQ(LabelText("Money"), "0");
-    EXPECT_EQ(ExpText(), "0/85");
-    EXPECT_TRUE(Blocker().IsRestricted());
-    EXPECT_TRUE(game.LocationTransition()->IsShown());
-    EXPECT_EQ(game.HotelIndex(), 0);
-    // The completed hotel's records, with the purchase that completed it.
-    const auto& records = *State().UserState().UpgradableDatas;
-    ASSERT_EQ(records.front().ID, "Room 1");
-    EXPECT_EQ(records.front().Parts, (std::vector<int32_t>{2, 0}));
-
-    world_.StepUntil("the second hotel", 60, [&] { return game.HotelIndex() == 1; });
-    EXPECT_NEAR(Now() - levelUp, 0.5, 2 * kStep);
-    EXPECT_EQ(ExpText(), "0/60");
-    EXPECT_EQ(runtime_.FindObject("Hotel 1")->ActiveSelf(), false);
-    // Characters walk on the second hotel's floor now.
-    const std::optional<Engine::Vector3> floor = Engine::Navigation::FindClosestPoint(west);
-    ASSERT_TRUE(floor);
-    EXPECT_LT(Engine::Vector3::Distance(*floor, west), 0.1f);
-    // The panel was released: it closes, and its handling saves the second hotel.
-    world_.StepUntil("the panel closes", 60, [&] { return !Shown(game.UpgradePanel()); });
-    Frames(2);
-    const std::string saved = SavedText();
-    EXPECT_NE(saved.find("\"Level\": 1,"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\"ID\": \"Suite 1\""), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("\"ID\": \"Room 1\""), std::string::npos) << saved;
-    // Map taps wait while the transition covers the screen.
-    TapArea("Suite 3");
-    Frames(30);
-    EXPECT_FALSE(Shown(game.UpgradePanel()));
-
-    // The popup is up long before the block ends, and its control does nothing until then.
-    world_.StepUntil("the popup takes touches", 300,
-                     [&] { return game.LocationTransition()->Popup()->Interactable(); });
-    TapControl("Transition Continue");
-    Frames(40);
-    EXPECT_TRUE(game.LocationTransition()->IsShown());
-    world_.StepUntil("the block ends", 600, [&] { return !Blocker().IsRestricted(); });
-    EXPECT_NEAR(Now() - levelUp, 6.5, 2 * kStep);
-    TapControl("Transition Continue");
-    world_.StepUntil("the popup has gone", 60,
-                     [&] { return !game.LocationTransition()->IsShown(); });
-    EXPECT_EQ(game.HotelIndex(), 1);
-    EXPECT_EQ(State().UserState().Level, 1);
-    TapArea("Suite 3");
-    Frames(30);
-    EXPECT_TRUE(Shown(game.UpgradePanel()));
-}
-
-TEST_F(LevelUpTest, AQuitInTheHalfSecondBeforeTheSwitchSavesTheWholeLevelUp) {
-    Game& game = StartOneStarShort();
-    BuyTheStar(game);
-    Frames(15);
-    ASSERT_EQ(game.HotelIndex(), 0);
-    runtime_.ApplicationQuitting.Invoke();
-    const std::string saved = SavedText();
-    // Never the reset alone (level 0 with its money gone): the level and the records go with it.
-    EXPECT_NE(saved.find("\"Level\": 1,"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\"Money\": 0,"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\"Exp\": 0,"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\"ID\": \"Room 1\",\n      \"Parts\": [\n        2,"), std::string::npos)
-        << saved;
-}
-
-TEST_F(LevelUpTest, ExperienceOnTheSecondHotelOnlyAccumulates) {
-    const std::string record = R"({"Version": "1.3", "Level": 1, "Money": 300, "Exp": 0,
-        "TutorialPassed": true, "UpgradableDatas": null, "SaveTime": null})";
-    std::filesystem::create_directories(SavePath().parent_path());
-    ASSERT_TRUE(Engine::TextFile::Write(SavePath(), record));
-    Game& game = Start();
-    ASSERT_EQ(game.HotelIndex(), 1);
-    const int32_t target = game.Hotel()->PassedExp();
-    for (int32_t i = 0; i < target + 5; ++i) {
-        game.AddExp();
-    }
-    Frames(60);
-    EXPECT_EQ(State().UserState().Exp, target + 5);
-    EXPECT_EQ(State().UserState().Level, 1);
-    EXPECT_GE(State().UserState().Money, 300);
-    EXPECT_FALSE(Blocker().IsRestricted());
-    EXPECT_FALSE(game.LocationTransition()->IsShown());
-    EXPECT_EQ(game.HotelIndex(), 1);
 }
 
 namespace {

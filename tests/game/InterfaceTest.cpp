@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
@@ -389,6 +390,39 @@ TEST_F(InterfaceTest, InputReopensOnlyWhenEverySourceHasLeft) {
     blocker.EventSystem()->SetEnabled(false);
     blocker.RemoveRestriction(&tutorial);
     EXPECT_TRUE(Engine::EventSystem::IsOn());
+}
+
+TEST_F(InterfaceTest, SourcesLeavingOneControlOpenHoldInputToItUnlessAnotherBlocksMore) {
+    auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
+    Engine::Component& tutorial = Get<PopupBase>("Popup");
+    Engine::Component& panel = Get<Utils::SkeletonButton>("OK");
+    Engine::Button* ok = &Get<Engine::Button>("OK");
+    Engine::Button* other = &world_.Runtime().CreateObject("Other").AddComponent<Engine::Button>();
+    using Ask = std::pair<Engine::Component*, Engine::Button*>;
+    struct Case {
+        const char* name;
+        std::vector<Ask> adds;
+        bool on;  // held to ok; off otherwise
+    };
+    const Case cases[] = {
+        {"one source leaves a control open", {{&tutorial, ok}}, true},
+        {"two sources leave the same one open", {{&tutorial, ok}, {&panel, ok}}, true},
+        {"another source blocks everything", {{&tutorial, ok}, {&panel, nullptr}}, false},
+        {"two sources leave different ones open", {{&tutorial, ok}, {&panel, other}}, false},
+        {"a source widens its own block", {{&tutorial, ok}, {&tutorial, nullptr}}, false},
+        {"a source narrows its own block", {{&tutorial, nullptr}, {&tutorial, ok}}, true},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [source, except] : c.adds) {
+            blocker.AddRestriction(source, except);
+        }
+        EXPECT_EQ(Engine::EventSystem::IsOn(), c.on) << c.name;
+        EXPECT_EQ(blocker.EventSystem()->IsHeldToOneButton(), c.on) << c.name;
+        EXPECT_FALSE(Engine::EventSystem::TakesAllInput()) << c.name;
+        blocker.RemoveRestriction(&tutorial);
+        blocker.RemoveRestriction(&panel);
+        EXPECT_TRUE(Engine::EventSystem::TakesAllInput()) << c.name;
+    }
 }
 
 // --- Element highlight ----------------------------------------------------------------------

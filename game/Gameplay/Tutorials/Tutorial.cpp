@@ -11,6 +11,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
 #include "engine/Tween/Easing.h"
+#include "engine/UI/Button.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
@@ -98,48 +99,74 @@ Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> are
                                        Engine::Vector3 point, int32_t requests,
                                        bool pauseAfterLook) {
     ActivateSingleArea(area.Get());
-    if (_cameraPinchZoom) {
-        co_await _cameraPinchZoom->LookAtPositionSmoothAsync(point, kLookDuration,
-                                                             Engine::Ease::Flash);
-    }
-    if (pauseAfterLook) {
-        co_await Engine::Delay(kPanelSettleMs);
-    }
-    co_await _controller->ShowOverlayAsync();
-    co_await _controller->ShowCircleAsync(point, kCircleSize, CoordinationSpace::World);
     const Engine::Ref<Upgrades::UI::UIUpgradePanel> panel = _upgradePanel;
-    // Named locals, not temporaries inside co_await: g++ 12 destroys those twice.
-    std::function<bool()> opened = [panel] {
-        return !panel || panel->GetGameObject().ActiveInHierarchy();
-    };
-    Engine::Task<void> waitForPanel = Engine::WaitUntil(std::move(opened));
-    co_await std::move(waitForPanel);
-    if (!panel) {
-        co_return;
-    }
-    _controller->HideElements();
-    co_await Engine::Delay(kPanelSettleMs);
-    Upgrades::UI::UIUpgradePanelHeader* header = panel->Header();
-    if (!header || !header->UpgradeButton()) {
-        Engine::Log::Warning("tutorial: the upgrade panel has no upgrade button to frame");
-        co_return;
-    }
-    const auto* buttonRect =
-        header->UpgradeButton()->GetGameObject().GetComponent<Engine::CanvasRect>();
-    const Engine::Vector3 button = buttonRect ? buttonRect->WorldPosition()
-                                              : header->UpgradeButton()->GetTransform().Position();
-    co_await _controller->ShowRectangleAsync(button, kButtonFrameSize, CoordinationSpace::Position);
+    Upgrades::UI::UIUpgradePanelHeader* header = nullptr;
     requestedRemaing = requests;
-    header->UpgradeRequested.Add(this, &Tutorial::OnUpgradeRequested);
-    Unblock();
-    std::function<bool()> counted = [this] { return requestedRemaing <= 0; };
-    Engine::Task<void> waitForPresses = Engine::WaitUntil(std::move(counted));
-    co_await std::move(waitForPresses);
-    Block();
+    // Each round circles the area until the panel opens, then frames its button; a panel that
+    // closes before the presses are counted (whatever closed it) brings the circle back.
+    for (bool firstRound = true;; firstRound = false) {
+        if (_cameraPinchZoom) {
+            co_await _cameraPinchZoom->LookAtPositionSmoothAsync(point, kLookDuration,
+                                                                 Engine::Ease::Flash);
+        }
+        if (pauseAfterLook && firstRound) {
+            co_await Engine::Delay(kPanelSettleMs);
+        }
+        co_await _controller->ShowOverlayAsync();
+        co_await _controller->ShowCircleAsync(point, kCircleSize, CoordinationSpace::World);
+        // Named locals, not temporaries inside co_await: g++ 12 destroys those twice.
+        std::function<bool()> opened = [panel] {
+            return !panel || panel->GetGameObject().ActiveInHierarchy();
+        };
+        Engine::Task<void> waitForPanel = Engine::WaitUntil(std::move(opened));
+        co_await std::move(waitForPanel);
+        if (!panel) {
+            co_return;
+        }
+        _controller->HideElements();
+        co_await Engine::Delay(kPanelSettleMs);
+        header = panel->Header();
+        if (!header || !header->UpgradeButton()) {
+            Engine::Log::Warning("tutorial: the upgrade panel has no upgrade button to frame");
+            co_return;
+        }
+        Engine::Button* button =
+            header->UpgradeButton()->GetGameObject().GetComponent<Engine::Button>();
+        const auto* buttonRect =
+            header->UpgradeButton()->GetGameObject().GetComponent<Engine::CanvasRect>();
+        const Engine::Vector3 at = buttonRect ? buttonRect->WorldPosition()
+                                              : header->UpgradeButton()->GetTransform().Position();
+        co_await _controller->ShowRectangleAsync(at, kButtonFrameSize, CoordinationSpace::Position);
+        if (firstRound) {
+            header->UpgradeRequested.Add(this, &Tutorial::OnUpgradeRequested);
+        }
+        // The framed button alone takes input: the close control, the back key and the item
+        // list wait, so the taught presses buy the item the script shows.
+        OnlyButton(button);
+        std::function<bool()> countedOrClosed = [this, panel] {
+            return requestedRemaing <= 0 || !panel || !panel->IsOpen();
+        };
+        Engine::Task<void> waitForPresses = Engine::WaitUntil(std::move(countedOrClosed));
+        co_await std::move(waitForPresses);
+        Block();
+        if (requestedRemaing <= 0 || !panel) {
+            break;
+        }
+        Engine::Log::Info(
+            "tutorial: the panel closed before its presses; the area is circled again");
+        _controller->HideElements();
+        std::function<bool()> gone = [panel] {
+            return !panel || !panel->GetGameObject().ActiveInHierarchy();
+        };
+        Engine::Task<void> waitForClose = Engine::WaitUntil(std::move(gone));
+        co_await std::move(waitForClose);
+    }
     header->UpgradeRequested.Remove(this, &Tutorial::OnUpgradeRequested);
     _controller->HideElements();
     co_await _controller->HideOverlayAsync();
-    panel->Release();
+    if (panel) {
+        panel->Release();
+    }
     co_await Engine::Delay(kAfterCloseMs);
 }
 
@@ -193,6 +220,16 @@ void Tutorial::OnUpgradeRequested() {
 void Tutorial::Block() {
     if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
         blocker->AddRestriction(this);
+    }
+}
+
+void Tutorial::OnlyButton(Engine::Button* button) {
+    if (!button) {
+        Unblock();  // no control to hold the touches to: the panel is open as before
+        return;
+    }
+    if (auto* blocker = Utils::EventBlocker::EventSystemIntreruption::Instance()) {
+        blocker->AddRestriction(this, button);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Object/Object.h"
 #include "engine/Tasks/Task.h"
+#include "engine/UI/Button.h"
 #include "game/Gameplay/Tutorials/ElementHighlightController.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
@@ -21,10 +22,11 @@ namespace Gameplay::Tutorials {
 
 // The first-run tutorial: the room script (tap the first room, upgrade it twice), then the
 // energy script (tap the energy area, upgrade it once). While it plays only the area being
-// taught takes taps and UI input is blocked, except while the upgrade button is framed and the
-// presses are awaited. Every wait on the player lasts as long as the player takes, so a script
-// whose area cannot open the upgrade panel (missing, locked, without a collider, or no panel)
-// is skipped with a warning instead of waiting for ever.
+// taught takes taps and UI input is blocked, except for the framed upgrade button while the
+// presses are awaited (the panel's other controls and the back key wait then too). Should the
+// panel close before the presses are counted, the area is circled again. Every wait on the player
+// lasts as long as the player takes, so a script whose area cannot open the upgrade panel (missing,
+// locked, without a collider, or no panel) is skipped with a warning instead of waiting for ever.
 class Tutorial : public Engine::Component {
 public:
     // Both scripts; completes when they are done, with the camera's touch input reset, every
@@ -48,6 +50,8 @@ private:
                                  int32_t requests, bool pauseAfterLook);
     void OnUpgradeRequested();
     void Block();
+    // Blocks UI input except for `button` (none: everything).
+    void OnlyButton(Engine::Button* button);
     void Unblock();
     // Every area with a collider takes taps again.
     void EnableAllAreas();

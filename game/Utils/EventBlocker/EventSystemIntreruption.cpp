@@ -14,34 +14,51 @@ Engine::EventSystem* EventSystemIntreruption::EventSystem() {
     return _eventSystem.Get();
 }
 
-void EventSystemIntreruption::SetEventSystemOn(bool on) {
-    if (Engine::EventSystem* system = EventSystem()) {
-        system->SetEnabled(on);
-    } else {
+void EventSystemIntreruption::Apply() {
+    Engine::EventSystem* system = EventSystem();
+    if (!system) {
         Engine::Log::Error("EventSystemIntreruption on '" + GetGameObject().Name() +
                            "': no UI event system on its object");
-    }
-}
-
-void EventSystemIntreruption::AddRestriction(Engine::Component* component) {
-    const bool listed = std::any_of(
-        _restrictionSources.begin(), _restrictionSources.end(),
-        [component](const Engine::Ref<Engine::Component>& s) { return s == component; });
-    if (listed) {
         return;
     }
-    _restrictionSources.emplace_back(component);
-    SetEventSystemOn(false);
+    // The one control every source leaves open, if there is one.
+    Engine::Button* open = nullptr;
+    bool blocksAll = false;
+    for (const Source& source : _restrictionSources) {
+        Engine::Button* except = source.except.Get();
+        if (!source.leavesOneOpen || !except || (open && open != except)) {
+            blocksAll = true;
+            break;
+        }
+        open = except;
+    }
+    if (blocksAll) {
+        system->SetEnabled(false);
+        system->SetOnlyButton(nullptr);
+        return;
+    }
+    system->SetOnlyButton(open);
+    system->SetEnabled(true);
+}
+
+void EventSystemIntreruption::AddRestriction(Engine::Component* component, Engine::Button* except) {
+    const auto listed =
+        std::find_if(_restrictionSources.begin(), _restrictionSources.end(),
+                     [component](const Source& s) { return s.component == component; });
+    Source& source = listed != _restrictionSources.end()
+                         ? *listed
+                         : _restrictionSources.emplace_back(Source{component, {}, false});
+    source.except = except;
+    source.leavesOneOpen = except != nullptr;
+    Apply();
 }
 
 void EventSystemIntreruption::RemoveRestriction(Engine::Component* component) {
     // A source destroyed without removing itself would otherwise block input for good.
-    std::erase_if(_restrictionSources, [component](const Engine::Ref<Engine::Component>& s) {
-        return !s || s == component;
+    std::erase_if(_restrictionSources, [component](const Source& s) {
+        return !s.component || s.component == component;
     });
-    if (_restrictionSources.empty()) {
-        SetEventSystemOn(true);
-    }
+    Apply();
 }
 
 }  // namespace Utils::EventBlocker
