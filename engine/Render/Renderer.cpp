@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/Render/CanvasText.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/ImageCache.h"
+#include "engine/Render/QuadBatcher.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Render/RichTextLayout.h"
 #include "engine/Render/SpriteRenderer.h"
@@ -32,6 +32,8 @@
 namespace Engine {
 
 namespace {
+
+using Look = QuadBatcher::Look;
 
 SDL_Color ToSdl(const Color& color, float alphaFactor = 1.0f) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
@@ -72,20 +74,6 @@ struct View {
     }
 };
 
-// What a quad is drawn with: its texture (none: its colour alone), whether that has no pixel
-// that is not fully opaque, and its flat area (see ImageCache::Image).
-struct Look {
-    SDL_Texture* texture = nullptr;
-    bool opaque = true;
-    const ImageCache::FlatArea* flat = nullptr;
-
-    static Look Of(const ImageCache::Image& image) {
-        return {image.texture, image.opaque, image.flat ? &*image.flat : nullptr};
-    }
-    // A text's, a label's: soft edges always.
-    static Look Blended(SDL_Texture* texture) { return {texture, false, nullptr}; }
-};
-
 struct WorldQuad {
     int sortingOrder;
     float depth;
@@ -94,217 +82,6 @@ struct WorldQuad {
     Look look;
     SDL_Vertex corners[4];  // around the quad
 };
-
-// The area of a quad's part inside the picture [pixels]: the quad clipped to each edge of the
-// picture in turn, then measured.
-double AreaInside(const SDL_Vertex (&corners)[4], float width, float height) {
-    std::array<SDL_FPoint, 8> polygon{};
-    std::array<SDL_FPoint, 8> clipped{};
-    int count = 4;
-    for (int i = 0; i < 4; ++i) {
-        polygon[i] = corners[i].position;
-    }
-    // Keeps the side where `distance` is not negative.
-    auto clip = [&](auto distance) {
-        int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            const SDL_FPoint a = polygon[i];
-            const SDL_FPoint b = polygon[(i + 1) % count];
-            const float da = distance(a);
-            const float db = distance(b);
-            if (da >= 0.0f) {
-                clipped[kept++] = a;
-            }
-            if ((da >= 0.0f) != (db >= 0.0f)) {
-                const float t = da / (da - db);
-                clipped[kept++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            }
-        }
-        count = kept;
-        polygon = clipped;
-    };
-    clip([](SDL_FPoint p) { return p.x; });
-    clip([width](SDL_FPoint p) { return width - p.x; });
-    clip([](SDL_FPoint p) { return p.y; });
-    clip([height](SDL_FPoint p) { return height - p.y; });
-    double twice = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const SDL_FPoint a = polygon[i];
-        const SDL_FPoint b = polygon[(i + 1) % count];
-        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    return std::fabs(twice) * 0.5;
-}
-
-// Collects quads and hands runs of the same texture and blending to SDL in one call; counts
-// the pixels they cover. A quad is drawn without blending where nothing of it is transparent:
-// an opaque image (or no image) under colours of full alpha. Replacing the pixels under it
-// gives the same picture as blending them, and lets a GPU skip what it hides. A quad wholly
-// outside the picture is not drawn. A large quad of an image with a flat area is cut in up to
-// nine: that area is drawn in its colour without a texture (or not at all where it is fully
-// transparent), the rest with the texture; on GPU renderers only, where edges shared by two
-// pieces are drawn once (SDL's software renderer rounds each piece's rectangle on its own, and
-// seams would show).
-class Batcher {
-public:
-    // A flat part smaller than this on the picture is drawn with its texture [pixels].
-    static constexpr double kMinFlatPixels = 64.0 * 64.0;
-
-    Batcher(SDL_Renderer* renderer, float width, float height)
-        : renderer_(renderer), width_(width), height_(height) {
-        SDL_RendererInfo info{};
-        cutFlat_ =
-            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    }
-
-    void Add(const Look& look, const SDL_Vertex (&corners)[4]) {
-        const double area = AreaInside(corners, width_, height_);
-        if (area <= 0.0) {
-            ++culled;
-            return;
-        }
-        if (!cutFlat_ || !look.flat || !AddCut(look, corners, area)) {
-            Put(look, corners, area);
-        }
-    }
-    void Flush() {
-        if (!vertices_.empty()) {
-            const SDL_BlendMode mode = blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-            if (texture_) {
-                SDL_SetTextureBlendMode(texture_, mode);
-            } else {
-                SDL_SetRenderDrawBlendMode(renderer_, mode);
-            }
-            SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
-                               static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
-            ++batches;
-        }
-        vertices_.clear();
-        indices_.clear();
-    }
-    int batches = 0;
-    int culled = 0;
-    double covered = 0.0;
-    double blended = 0.0;
-    double textured = 0.0;
-
-private:
-    void Put(const Look& look, const SDL_Vertex (&corners)[4], double area) {
-        const bool blend =
-            !look.opaque ||
-            std::any_of(corners, corners + 4, [](const SDL_Vertex& v) { return v.color.a != 255; });
-        if (look.texture != texture_ || blend != blend_ || vertices_.empty()) {
-            Flush();
-            texture_ = look.texture;
-            blend_ = blend;
-        }
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.insert(vertices_.end(), corners, corners + 4);
-        for (int offset : {0, 1, 2, 0, 2, 3}) {
-            indices_.push_back(base + offset);
-        }
-        covered += area;
-        if (blend) {
-            blended += area;
-        }
-        if (look.texture) {
-            textured += area;
-        }
-    }
-
-    // Cuts a parallelogram of one colour whose texture runs along its sides (the image's
-    // top-left, top-right, bottom-right, bottom-left) around the flat area; false when the quad
-    // is not such, or the flat part would be small.
-    bool AddCut(const Look& look, const SDL_Vertex (&c)[4], double area) {
-        auto same = [](SDL_Color a, SDL_Color b) {
-            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-        };
-        const SDL_FPoint p0 = c[0].position;
-        const SDL_FPoint side = {c[1].position.x - p0.x, c[1].position.y - p0.y};
-        const SDL_FPoint down = {c[3].position.x - p0.x, c[3].position.y - p0.y};
-        const float u0 = c[0].tex_coord.x;
-        const float v0 = c[0].tex_coord.y;
-        const float du = c[1].tex_coord.x - u0;
-        const float dv = c[3].tex_coord.y - v0;
-        if (!same(c[0].color, c[1].color) || !same(c[0].color, c[2].color) ||
-            !same(c[0].color, c[3].color) ||
-            std::fabs(p0.x + side.x + down.x - c[2].position.x) > 0.01f ||
-            std::fabs(p0.y + side.y + down.y - c[2].position.y) > 0.01f || c[1].tex_coord.y != v0 ||
-            c[3].tex_coord.x != u0 || c[2].tex_coord.x != u0 + du || c[2].tex_coord.y != v0 + dv ||
-            du == 0.0f || dv == 0.0f) {
-            return false;
-        }
-        // The flat area across the quad (0 to 1 along its sides), whichever way it is mirrored.
-        const ImageCache::FlatArea& flat = *look.flat;
-        auto span = [](float a, float b, float start, float length) {
-            float from = (a - start) / length;
-            float to = (b - start) / length;
-            if (from > to) {
-                std::swap(from, to);
-            }
-            return std::pair{std::clamp(from, 0.0f, 1.0f), std::clamp(to, 0.0f, 1.0f)};
-        };
-        const auto [s0, s1] = span(flat.u0, flat.u1, u0, du);
-        const auto [t0, t1] = span(flat.v0, flat.v1, v0, dv);
-        if (area * (s1 - s0) * (t1 - t0) < kMinFlatPixels) {
-            return false;
-        }
-        const SDL_Color tint = c[0].color;
-        // The colour the texture gives the flat area under the tint, rounded as a GPU does.
-        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-        const SDL_Color colour{times(flat.rgba[0], tint.r), times(flat.rgba[1], tint.g),
-                               times(flat.rgba[2], tint.b), times(flat.rgba[3], tint.a)};
-        auto vertex = [&](float s, float t, SDL_Color color) {
-            return SDL_Vertex{{p0.x + side.x * s + down.x * t, p0.y + side.y * s + down.y * t},
-                              color,
-                              {u0 + du * s, v0 + dv * t}};
-        };
-        const float cuts[2][4] = {{0.0f, s0, s1, 1.0f}, {0.0f, t0, t1, 1.0f}};
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                const float sa = cuts[0][column];
-                const float sb = cuts[0][column + 1];
-                const float ta = cuts[1][row];
-                const float tb = cuts[1][row + 1];
-                if (sb <= sa || tb <= ta) {
-                    continue;
-                }
-                const bool core = row == 1 && column == 1;
-                if (core && colour.a == 0) {
-                    continue;  // blended, it adds nothing
-                }
-                const SDL_Color color = core ? colour : tint;
-                const SDL_Vertex piece[4] = {vertex(sa, ta, color), vertex(sb, ta, color),
-                                             vertex(sb, tb, color), vertex(sa, tb, color)};
-                const double inside = AreaInside(piece, width_, height_);
-                if (inside > 0.0) {
-                    Put(core ? Look{} : Look{look.texture, look.opaque, nullptr}, piece, inside);
-                }
-            }
-        }
-        return true;
-    }
-
-    SDL_Renderer* renderer_;
-    float width_;
-    float height_;
-    bool cutFlat_ = false;
-    SDL_Texture* texture_ = nullptr;
-    bool blend_ = true;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-};
-
-// An axis-aligned quad in SDL's pixels: left, top, right, bottom; texture corners likewise.
-void AddScreenQuad(Batcher& batcher, const Look& look, float left, float top, float right,
-                   float bottom, float u0, float u1, SDL_Color color) {
-    const SDL_Vertex corners[4] = {{{left, top}, color, {u0, 0.0f}},
-                                   {{right, top}, color, {u1, 0.0f}},
-                                   {{right, bottom}, color, {u1, 1.0f}},
-                                   {{left, bottom}, color, {u0, 1.0f}}};
-    batcher.Add(look, corners);
-}
 
 }  // namespace
 
@@ -337,18 +114,18 @@ struct Renderer::Impl {
 
     void CollectSprites(const View& view);
     void CollectSources(const View& view);
-    void DrawCanvases(Batcher& batcher);
-    void DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect, float alpha);
-    void DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, float alpha);
-    void DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect, float alpha,
+    void DrawCanvases(QuadBatcher& batcher);
+    void DrawImage(QuadBatcher& batcher, const CanvasImage& image, const Rect& rect, float alpha);
+    void DrawQuads(QuadBatcher& batcher, const CanvasGraphic& graphic, float alpha);
+    void DrawText(QuadBatcher& batcher, const CanvasText& text, const Rect& rect, float alpha,
                   float scale);
     std::string FontFile(const AssetRef& font) const {
         return font.Empty() ? std::string(TextBlock::kDefaultFont)
                             : (assetsRoot / font.path).string();
     }
     void CollectWorldLabels(const View& view);
-    void DrawRichText(Batcher& batcher, const RichTextLabel& label, const Rect& rect, float alpha,
-                      float scale);
+    void DrawRichText(QuadBatcher& batcher, const RichTextLabel& label, const Rect& rect,
+                      float alpha, float scale);
 };
 
 void Renderer::Impl::CollectSprites(const View& view) {
@@ -448,7 +225,7 @@ void Renderer::Impl::CollectSources(const View& view) {
     }
 }
 
-void Renderer::Impl::DrawCanvases(Batcher& batcher) {
+void Renderer::Impl::DrawCanvases(QuadBatcher& batcher) {
     for (CanvasGraphic* graphic : CanvasGraphic::InDrawOrder(runtime)) {
         const GameObject& object = graphic->GetGameObject();
         const float alpha = CanvasGroup::EffectOn(object).alpha;
@@ -476,7 +253,7 @@ void Renderer::Impl::DrawCanvases(Batcher& batcher) {
     }
 }
 
-void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const Rect& rect,
+void Renderer::Impl::DrawImage(QuadBatcher& batcher, const CanvasImage& image, const Rect& rect,
                                float alpha) {
     Look look;
     Rect area = rect;
@@ -518,13 +295,13 @@ void Renderer::Impl::DrawImage(Batcher& batcher, const CanvasImage& image, const
         }
         batcher.Add(look, corners);
     } else {
-        AddScreenQuad(batcher, look, area.x, screenHeight - area.YMax(), area.x + area.width * fill,
-                      screenHeight - area.y, 0.0f, fill, ToSdl(image.GetColor(), alpha));
+        batcher.AddRect(look, area.x, screenHeight - area.YMax(), area.x + area.width * fill,
+                        screenHeight - area.y, 0.0f, fill, ToSdl(image.GetColor(), alpha));
     }
     ++stats.canvasGraphics;
 }
 
-void Renderer::Impl::DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, float alpha) {
+void Renderer::Impl::DrawQuads(QuadBatcher& batcher, const CanvasGraphic& graphic, float alpha) {
     canvasQuads.clear();
     graphic.AppendQuads(canvasQuads);
     if (canvasQuads.empty()) {
@@ -547,7 +324,7 @@ void Renderer::Impl::DrawQuads(Batcher& batcher, const CanvasGraphic& graphic, f
     ++stats.canvasGraphics;
 }
 
-void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Rect& rect,
+void Renderer::Impl::DrawText(QuadBatcher& batcher, const CanvasText& text, const Rect& rect,
                               float alpha, float scale) {
     const int alignment = static_cast<int>(text.Alignment());
     const int column = alignment % 3;  // left, centre, right
@@ -574,8 +351,8 @@ void Renderer::Impl::DrawText(Batcher& batcher, const CanvasText& text, const Re
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const float x = std::round(left);
     const float y = std::round(static_cast<float>(display.Height()) - bottom - h);
-    AddScreenQuad(batcher, Look::Blended(texture->texture), x, y, x + w, y + h, 0.0f, 1.0f,
-                  ToSdl(text.GetColor(), alpha));
+    batcher.AddRect(Look::Blended(texture->texture), x, y, x + w, y + h, 0.0f, 1.0f,
+                    ToSdl(text.GetColor(), alpha));
     ++stats.canvasGraphics;
 }
 
@@ -617,8 +394,8 @@ void Renderer::Impl::CollectWorldLabels(const View& view) {
     }
 }
 
-void Renderer::Impl::DrawRichText(Batcher& batcher, const RichTextLabel& label, const Rect& rect,
-                                  float alpha, float scale) {
+void Renderer::Impl::DrawRichText(QuadBatcher& batcher, const RichTextLabel& label,
+                                  const Rect& rect, float alpha, float scale) {
     const int alignment = static_cast<int>(label.Alignment());
     const int column = alignment % 3;
     const int row = alignment / 3;
@@ -638,8 +415,8 @@ void Renderer::Impl::DrawRichText(Batcher& batcher, const RichTextLabel& label, 
     for (const RichTextLayout::Piece& piece : richText.Pieces()) {
         const float x0 = x + piece.left;
         const float y0 = y + piece.top;
-        AddScreenQuad(batcher, Look::Blended(piece.texture), x0, y0, x0 + piece.width,
-                      y0 + piece.height, 0.0f, 1.0f, ToSdl(piece.color));
+        batcher.AddRect(Look::Blended(piece.texture), x0, y0, x0 + piece.width, y0 + piece.height,
+                        0.0f, 1.0f, ToSdl(piece.color));
     }
     ++stats.canvasGraphics;
 }
@@ -678,8 +455,8 @@ void Renderer::RenderFrame() {
         }
     }
     const std::size_t imagesBefore = d.images.LoadedCount();
-    Batcher batcher(sdl, static_cast<float>(d.display.Width()),
-                    static_cast<float>(d.display.Height()));
+    QuadBatcher batcher(sdl, static_cast<float>(d.display.Width()),
+                        static_cast<float>(d.display.Height()));
     if (camera) {
         d.CollectSprites(View(*camera));
         for (const WorldQuad& quad : d.quads) {
