@@ -115,3 +115,39 @@ void BM_LoadEndToEnd(benchmark::State& state) {
 BENCHMARK(BM_LoadEndToEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Loading a save of `range(0)` area records of 8 items each, far more than any hotel has:
+// the file read, decoded, parsed and turned into the record. Parsing must stay linear in the
+// file's size (a 320,000-record save is some 40 MB).
+void BM_LoadLargeSave(benchmark::State& state) {
+    TempFolder folder("hotel-large-save-bench");
+    const fs::path path = folder.Path() / "save.json";
+    {
+        UserState record;
+        record.ApplyVersion();
+        auto& areas = record.UpgradableDatas.emplace();
+        for (int64_t area = 0; area < state.range(0); ++area) {
+            areas.push_back({"Area " + std::to_string(area), std::vector<int32_t>(8, 3)});
+        }
+        LocalStorageDataSaver(path).SaveData(record);
+    }
+    const auto bytes = static_cast<double>(fs::file_size(path));
+    for (auto _ : state) {
+        LocalStorageDataSaver reader(path);
+        Engine::Task<std::optional<UserState>> load = reader.LoadDataAsync<UserState>();
+        if (!load.IsCompleted() || !load.Result() ||
+            static_cast<int64_t>(load.Result()->UpgradableDatas->size()) != state.range(0)) {
+            state.SkipWithError("the save did not load whole");
+            break;
+        }
+    }
+    state.counters["file_MB"] = bytes / 1e6;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadLargeSave)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Arg(160000)
+    ->Arg(320000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

@@ -30,18 +30,16 @@ public:
         if (byte) {
             *byte = 0;
         }
-        try {
-            return J::parse(text, [](int depth, typename J::parse_event_t event, J&) {
-                if ((event == J::parse_event_t::object_start ||
-                     event == J::parse_event_t::array_start) &&
-                    depth >= kMaxDepth) {
-                    throw TooDeep{};
-                }
-                return true;
-            });
-        } catch (const TooDeep&) {
+        // Depth is measured by a pass of its own: bounding it through the library's parse
+        // callback made the library walk the enclosing array again after every value it closed,
+        // so a save of a few hundred thousand areas took minutes to load.
+        if (NestsDeeperThan(text, kMaxDepth)) {
             error =
                 "arrays and objects nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return std::nullopt;
+        }
+        try {
+            return J::parse(text);
         } catch (const typename J::parse_error& e) {
             error = e.what();
             if (byte) {
@@ -81,9 +79,11 @@ public:
         return text;
     }
 
-private:
-    struct TooDeep {};
+    // Whether arrays and objects outside strings open more than `limit` levels deep at some
+    // point of `text`, which need not be valid JSON. One pass, no allocation.
+    static bool NestsDeeperThan(std::string_view text, int limit);
 
+private:
     template <class J>
     static std::string Scalar(const J& value) {
         std::string text = value.dump(-1, ' ', false, J::error_handler_t::replace);

@@ -82,6 +82,33 @@ TEST(JsonText, NestingIsBoundedAtTheLimitExactly) {
     EXPECT_NE(error.find("parse_error"), std::string::npos) << error;
 }
 
+// Depth is counted on the text before parsing: brackets inside strings, escaped quotes and
+// escaped backslashes must not move the count.
+TEST(JsonText, DepthCountsOnlyBracketsOutsideStrings) {
+    const std::string deep = Nested(JsonText::kMaxDepth + 1, "1");
+    const struct {
+        const char* name;
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {"BracketsInAString", "[\"" + std::string(200, '[') + "\"]", true},
+        {"BracketsAfterAnEscapedQuote", "[\"\\\"" + std::string(200, '{') + "\"]", true},
+        {"DeepAfterAnEscapedBackslash", "[\"\\\\\", " + deep + "]", false},
+        {"DeepAfterAClosedString", "{\"a\": \"]]]]\", \"b\": " + deep + "}", false},
+        {"DeepSiblingsEachWithinTheLimit",
+         "[" + Nested(JsonText::kMaxDepth - 1, "1") + ", " + Nested(JsonText::kMaxDepth - 1) + "]",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(JsonText::Parse<Json>(c.text, error).has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(JsonText, ExcerptsAreShortFlatAndWholeCharacters) {
     // Built by hand: deeper than the parser allows, as a document made in code can be.
     nlohmann::json deep = 1;
