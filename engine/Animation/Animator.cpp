@@ -172,8 +172,20 @@ void Animator::Apply(const AnimatorController::Track& track, GameObject& target,
     const float blend = Blend(keys, at, time);
     const AnimatorController::Key& from = keys[at];
     const AnimatorController::Key& to = keys[std::min(at + 1, keys.size() - 1)];
-    const float value = from.value + (to.value - from.value) * blend;
-    const Vector3 vector = from.vector + (to.vector - from.vector) * blend;
+    // std::lerp stays finite between finite keys, however far apart they are.
+    const float value = std::lerp(from.value, to.value, blend);
+    const Vector3 vector{std::lerp(from.vector.x, to.vector.x, blend),
+                         std::lerp(from.vector.y, to.vector.y, blend),
+                         std::lerp(from.vector.z, to.vector.z, blend)};
+    const bool blended =
+        track.property == AnimatorController::Property::Opacity
+            ? std::isfinite(value)
+            : std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
+    if (track.property != AnimatorController::Property::Active && !blended) {
+        // A controller built in code can hold keys no file may: it never reaches the object.
+        Warn("'" + target.Name() + "' would be given a value that is not a finite number");
+        return;
+    }
     switch (track.property) {
         case AnimatorController::Property::Opacity:
             if (auto* group = target.GetComponent<CanvasGroup>()) {

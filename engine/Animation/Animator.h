@@ -22,7 +22,9 @@ class GameObject;
 // frame time; while the animator is not active and enabled nothing moves and set triggers
 // wait. A track whose target is missing, or an opacity track on an object without a
 // CanvasGroup, is logged once and skipped. When a state ends it plays its `next`, starts over
-// (looping) or leaves its last pose alone, touching nothing more. Main thread only.
+// (looping) or leaves its last pose alone, touching nothing more. A blended value that is not
+// a finite number (keys set in code can hold one) is logged once and not written. Main thread
+// only.
 class Animator : public Component {
 public:
     // The id of a trigger name, the same for every call with that name in this process; look

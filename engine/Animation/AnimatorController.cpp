@@ -1,6 +1,7 @@
 #include "engine/Animation/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -10,6 +11,26 @@ AssetError Problem(std::string field, std::string message) {
     error.field = std::move(field);
     error.message = std::move(message);
     return error;
+}
+
+// Whether the distance between two keys' values fits a float: the animator blends across it.
+bool Blendable(float from, float to) {
+    return std::isfinite(to - from);
+}
+
+bool Blendable(const AnimatorController::Track& track, const AnimatorController::Key& from,
+               const AnimatorController::Key& to) {
+    switch (track.property) {
+        case AnimatorController::Property::Opacity:
+            return Blendable(from.value, to.value);
+        case AnimatorController::Property::Scale:
+        case AnimatorController::Property::Position:
+            return Blendable(from.vector.x, to.vector.x) && Blendable(from.vector.y, to.vector.y) &&
+                   Blendable(from.vector.z, to.vector.z);
+        case AnimatorController::Property::Active:
+            break;  // steps, never blends
+    }
+    return true;
 }
 }  // namespace
 
@@ -94,10 +115,18 @@ void AnimatorController::CheckFields(std::vector<AssetError>& problems) const {
                 problems.push_back(Problem(track + ".keys", "a track needs at least one key"));
             }
             for (std::size_t k = 0; k < keys.size(); ++k) {
+                const std::string key = track + ".keys[" + std::to_string(k) + "]";
                 const bool early = k > 0 && keys[k].time < keys[k - 1].time;
                 if (!(keys[k].time >= 0.0f) || early) {
-                    problems.push_back(Problem(track + ".keys[" + std::to_string(k) + "].time",
-                                               "key times start at 0 or later and never go back"));
+                    problems.push_back(
+                        Problem(key + ".time", "key times start at 0 or later and never go back"));
+                }
+                if (k > 0 && !Blendable(state.tracks[t], keys[k - 1], keys[k])) {
+                    const bool vector =
+                        state.tracks[t].property != AnimatorController::Property::Opacity;
+                    problems.push_back(Problem(key + (vector ? ".vector" : ".value"),
+                                               "too far from the key before it to blend between "
+                                               "them (their difference is beyond a float)"));
                 }
             }
         }

@@ -13,7 +13,8 @@ namespace Engine {
 // The states and triggers an Animator plays, as a data asset (type "Engine::AnimatorController",
 // format in docs/animator-format.md). A state is a short clip of keyframed tracks; a trigger
 // names the state it starts. Loading refuses a trigger or a `next` that names no state, a
-// state without keys, and keys out of time order.
+// state without keys, keys out of time order, and two keys in a row whose values are further
+// apart than a float reaches (blending between them would overflow).
 class AnimatorController : public DataAsset {
 public:
     // What a track animates on its target object.

@@ -152,6 +152,23 @@ TEST_F(AnimatorTest, ATriggerThatNamesNoStateIsLoggedOnceAndChangesNothing) {
     EXPECT_FALSE(panel_->ActiveSelf());
 }
 
+TEST_F(AnimatorTest, KeysFarApartBlendToFiniteValuesAndNoneOtherIsWritten) {
+    // Set in code, past the load's checks: the extremes of a float, and a key at infinity.
+    AnimatorController& controller = *assets_.Data<AnimatorController>("data/alert.json");
+    std::vector<AnimatorController::Track>& tracks = controller.states[0].tracks;
+    tracks[1].keys = {{0.0f, 3e38f, {}}, {1.0f, -3e38f, {}}};
+    tracks[2].keys = {{0.0f, 0.0f, {1, 1, 1}}, {1.0f, 0.0f, {INFINITY, 1, 1}}};
+    animator_->SetTrigger("Show");
+    for (const float alpha : {3e38f, 0.0f}) {
+        Frames(alpha > 0 ? 1 : 8);  // time 0, then halfway
+        EXPECT_NEAR(group_->Alpha(), alpha, 1e33f);
+        EXPECT_EQ(panel_->GetTransform().LocalScale().x, 1.0f);  // the start pose, kept
+    }
+    EXPECT_EQ(log_.Texts(LogLevel::Warning),
+              std::vector<std::string>{"animator on 'Alert': 'Panel' would be given a value "
+                                       "that is not a finite number"});
+}
+
 struct BrokenController {
     const char* name;
     const char* fields;
@@ -192,6 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
                          R"({"states": [{"name": "A", "tracks": [{"keys": [
                               {"time": 0.5}, {"time": 0.2}]}]}]})",
                          "states[0].tracks[0].keys[1].time", "never go back"},
+        BrokenController{"ValuesTooFarApartToBlend",
+                         R"({"states": [{"name": "A", "tracks": [{"property": "Opacity", "keys": [
+                              {"time": 0, "value": 3e38}, {"time": 1, "value": -3e38}]}]}]})",
+                         "states[0].tracks[0].keys[1].value", "too far from the key before it"},
+        BrokenController{"VectorsTooFarApartToBlend",
+                         R"({"states": [{"name": "A", "tracks": [{"property": "Position", "keys": [
+                              {"time": 0, "vector": [0, -3e38, 0]}, {"time": 1, "vector": [0, 3e38, 0]}]}]}]})",
+                         "states[0].tracks[0].keys[1].vector", "too far from the key before it"},
         BrokenController{"UnknownProperty",
                          R"({"states": [{"name": "A", "tracks": [{"property": "Colour",
                               "keys": [{"time": 0}]}]}]})",
