@@ -29,9 +29,12 @@ class FieldVisitor;
 
 // A rule that a text field's value must follow (a generated identifier, say). `accepts` tells
 // whether a value is right; `expected` describes right values for messages ("32 digits").
+// `unique`: no two data assets may hold one value in fields of this rule (the asset check
+// compares the fields that data assets declare at their top level).
 struct TextRule {
     bool (*accepts)(std::string_view text);
     std::string_view expected;
+    bool unique = false;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -9,10 +10,12 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/RenderComponents.h"
 #include "engine/Scene/JsonFieldReader.h"
+#include "engine/Scene/SceneCheck.h"
 #include "game/Core/DataAssets/Attribute/GUIDAttribute.h"
 #include "game/Core/DataAssets/UniqueID.h"
 #include "game/Core/DublicatedComponentsSolver/DuplicatedComponentsSolver.h"
 #include "game/Core/DublicatedComponentsSolver/Register/DuplicatedComponentRegister.h"
+#include "game/GameTypes.h"
 #include "tests/game/AreaScene.h"
 
 namespace {
@@ -186,6 +189,19 @@ TEST(UniqueIDTest, ReadingTheMarkedFieldRefusesAnyOtherText) {
         EXPECT_EQ(errors[0].field, "_guid");
         EXPECT_EQ(errors[0].message.rfind(c.error, 0), 0u) << errors[0].message;
     }
+}
+
+TEST(UniqueIDTest, TheCheckRefusesASecondAssetWithOneIdentifierNamingBoth) {
+    RegisterGameTypes();
+    const std::vector<Engine::AssetError> errors = Engine::SceneCheck::CheckAll(
+        std::filesystem::path(HOTEL_SOURCE_DIR) / "tests/fixtures/scenes/twin-ids");
+    ASSERT_EQ(errors.size(), 1u);  // data/other.json holds an identifier of its own
+    EXPECT_EQ(errors[0].file, "data/second.json");
+    EXPECT_EQ(errors[0].component, "Core::DataAssets::UniqueID");
+    EXPECT_EQ(errors[0].field, "_guid");
+    EXPECT_EQ(errors[0].message,
+              "\"e8de57f1e12f4a18805a71bff0bcdbcf\" is already the _guid of data/first.json: "
+              "each must be unique");
 }
 
 }  // namespace
