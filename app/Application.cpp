@@ -414,6 +414,7 @@ int Application::Run() {
     bool stateWritten = true;
     if (line_.stateOut) {
         std::string error;
+        TextFile::RemoveStaleTemporaries(*line_.stateOut);  // left by a run killed mid-write
         stateWritten = TextFile::WriteAtomically(
             *line_.stateOut, Gameplay::StateDump::ToText(runtime, frames), &error);
         if (!stateWritten) {
@@ -426,6 +427,7 @@ int Application::Run() {
         std::fputs(bot->Report().Table().c_str(), stdout);
         if (line_.botReport) {
             std::string error;
+            TextFile::RemoveStaleTemporaries(*line_.botReport);
             if (!TextFile::WriteAtomically(*line_.botReport, bot->Report().ToJson().dump(2) + "\n",
                                            &error)) {
                 Log::Error("the bot's report was not written: " + error);

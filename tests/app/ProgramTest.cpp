@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/TempFolder.h"
 
@@ -141,6 +142,27 @@ TEST(Program, ASavedLevelAtTheEndOfTheRangePlaysOn) {
     const std::string state = Read(dump);
     EXPECT_NE(state.find(R"("level": 2147483646,)"), std::string::npos) << state;
     EXPECT_EQ(state.find(R"("energyNeed": -)"), std::string::npos) << state;
+}
+
+// A run killed while it wrote its dump or report leaves a temporary beside it; the next run
+// that writes them clears it, and nothing else.
+TEST(Program, WritingTheDumpAndReportClearsTemporariesAKilledRunLeft) {
+    TempFolder data("hotel-program");
+    const std::vector<std::string> left = {"state.json.tmp-3f9a1c", "bot.json.tmp-77e0b2"};
+    for (const std::string& name : left) {
+        std::ofstream(data.Path() / name) << R"({"time": 1)";
+    }
+    std::ofstream(data.Path() / "state.json.old") << "kept";
+    const Outcome run = RunHotel("--headless --bot --frames 3 --data-dir " + data.Path().string() +
+                                 " --state-out " + (data.Path() / "state.json").string() +
+                                 " --bot-report " + (data.Path() / "bot.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const std::string& name : left) {
+        EXPECT_FALSE(fs::exists(data.Path() / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(data.Path() / "state.json"));
+    EXPECT_TRUE(fs::exists(data.Path() / "bot.json"));
+    EXPECT_EQ(Read(data.Path() / "state.json.old"), "kept");
 }
 
 TEST(Program, NumbersThatNeverEndARunAreRefused) {
