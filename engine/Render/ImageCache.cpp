@@ -332,8 +332,9 @@ ImageCache::~ImageCache() {
         if (preparation->state == Preparation::State::Queued) {
             preparation->state = Preparation::State::Done;
         }
-        preparation->done.wait(lock,
-                               [&] { return preparation->state == Preparation::State::Done; });
+        // Named: clang 14 cannot capture a structured binding.
+        preparation->done.wait(
+            lock, [&waited = preparation] { return waited->state == Preparation::State::Done; });
     }
     for (auto& [path, image] : images_) {
         if (image.texture) {
