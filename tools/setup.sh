@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librecast-dev nlohmann-json3-dev libtweeny-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers' runtimes
   libgl1-mesa-dri libegl-mesa0  # OpenGL in software: the window, and the offscreen GPU tests
   python3  # tools/make-sounds.py
   python3-matplotlib  # tools/bot-plot.py
