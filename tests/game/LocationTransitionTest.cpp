@@ -43,7 +43,8 @@ std::string Scene(const std::string& animation) {
             "_skeletonGraphic": {"ref": "cover"},
             "_animationReference": "skeletons/cover.json#)" +
            animation + R"(",
-            "_content": {"ref": "content"}, "_popup": {"ref": "popup"}}}],
+            "_content": {"ref": "content"}, "_popup": {"ref": "popup"},
+            "_controls": {"ref": "controls"}}}],
        "children": [{"id": "content", "name": "Content", "children": [
          {"name": "Cover", "components": [
             {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [540, 960]}},
@@ -51,7 +52,7 @@ std::string Scene(const std::string& animation) {
          {"name": "Popup", "components": [{"type": "Engine::CanvasGroup", "id": "popup"}], "children": [
            {"name": "Continue", "components": [
               {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [200, 100]}},
-              {"type": "Engine::CanvasImage"},
+              {"type": "Engine::CanvasImage"}, {"type": "Engine::CanvasGroup", "id": "controls"},
               {"type": "Engine::Button", "fields": {"clicked": [
                  {"object": {"ref": "transition"}, "component": "Gameplay::UI::UILocationTransition",
                   "method": "Hide"}]}}]}]}]}]}
@@ -148,14 +149,21 @@ TEST_F(LocationTransitionTest, ItsControlWaitsForTheBlockAndHidesTheContentOnlyA
     auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
     blocker.AddRestriction(transition_);
     transition_->Show();
+    const Engine::CanvasGroup& controls = world_.Get<Engine::CanvasGroup>("Continue");
+    world_.Step();
+    EXPECT_EQ(controls.Alpha(), UILocationTransition::kDimmedAlpha);  // fading in
     world_.StepUntil("the popup takes touches", world_.FramesIn(3.0),
                      [&] { return TakesTouches(); });
     TapContinue();
     world_.StepSeconds(1.0);
     EXPECT_EQ(Popup().Alpha(), 1.0f);
     EXPECT_TRUE(transition_->IsShown());
+    // Shown but blocked: Continue does not look ready.
+    EXPECT_EQ(controls.Alpha(), UILocationTransition::kDimmedAlpha);
 
     blocker.RemoveRestriction(transition_);
+    world_.Step();
+    EXPECT_EQ(controls.Alpha(), 1.0f);
     TapContinue();
     const double hidden = Now();
     world_.StepSeconds(0.3);

@@ -7,6 +7,7 @@
 #include "engine/Tasks/Waits.h"
 #include "engine/Tween/TweenStatus.h"
 #include "engine/Tween/Tweens.h"
+#include "engine/UI/EventSystem.h"
 
 namespace Gameplay::UI {
 
@@ -18,6 +19,17 @@ void UILocationTransition::Awake() {
         _popup->SetAlpha(0.0f);
     }
     SetPopupTouches(false);
+}
+
+bool UILocationTransition::ControlsTakeTaps() const {
+    return _popup && _popup->Interactable() && _popup->BlocksRaycasts() &&
+           Engine::EventSystem::TakesAllInput();
+}
+
+void UILocationTransition::Update(float) {
+    if (_controls) {
+        _controls->SetAlpha(ControlsTakeTaps() ? 1.0f : kDimmedAlpha);
+    }
 }
 
 void UILocationTransition::SetPopupTouches(bool takesTouches) {
@@ -83,6 +95,7 @@ void UILocationTransition::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_animationReference", _animationReference);
     visitor("_content", _content);
     visitor("_popup", _popup);
+    visitor("_controls", _controls);
 }
 
 void UILocationTransition::VisitMethods(Engine::MethodVisitor& visitor) {

@@ -19,12 +19,18 @@ namespace Gameplay::UI {
 // Timing of Show [s from the call]: the popup starts fading in at max(0.5, the animation's
 // end) + 0.5, fades for kFadeDuration and takes touches only once the fade has ended. An
 // animation that never completes (a loop, a replaced track) leaves the popup hidden.
+//
+// The popup's controls (_controls, a canvas group over them; optional) look ready only while
+// they take a tap: they are dimmed to kDimmedAlpha until the fade-in has ended and whenever UI
+// input is blocked or held to another control.
 class UILocationTransition : public Engine::Component {
 public:
     // [s] each fade of the popup.
     static constexpr float kFadeDuration = 0.4f;
     // [ms] the waits before and after the animation's end.
     static constexpr int kWaitMs = 500;
+    // Opacity of the popup's controls while they take no tap.
+    static constexpr float kDimmedAlpha = 0.4f;
 
     // Shows the content, plays _animationReference once on track 0 of _skeletonGraphic and
     // goes on by itself to the popup's fade-in; returns at once.
@@ -36,12 +42,16 @@ public:
     bool IsShown() const { return _content && _content->ActiveInHierarchy(); }
     Engine::GameObject* Content() const { return _content.Get(); }
     Engine::CanvasGroup* Popup() const { return _popup.Get(); }
+    // Whether a tap on the popup's controls is taken now.
+    bool ControlsTakeTaps() const;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
     void VisitMethods(Engine::MethodVisitor& visitor) override;
 
 protected:
     void Awake() override;
+    // Dims or brightens _controls.
+    void Update(float deltaTime) override;
 
 private:
     Engine::Task<void> ShowAsync();
@@ -53,6 +63,7 @@ private:
     Engine::AssetRef _animationReference{Engine::AssetKind::Animation};
     Engine::Ref<Engine::GameObject> _content;
     Engine::Ref<Engine::CanvasGroup> _popup;
+    Engine::Ref<Engine::CanvasGroup> _controls;
 };
 
 }  // namespace Gameplay::UI
