@@ -308,11 +308,24 @@ void Game::LoadLevel() {
     // The characters walk on the current hotel's floor alone.
     Engine::Navigation::Rebuild();
     _hotel->Setup(record.UpgradableDatas);
+    ApplyCameraLimit();
     if (_uiExp) {
         _uiExp->Setup(_hotel->PassedExp());
     }
     UpdateEnergyLabel();
     CheckForUpgrades(record);
+}
+
+void Game::ApplyCameraLimit() {
+    WorldMap::WorldMapCameraController* camera =
+        _cameraPinchController ? _cameraPinchController->Controller() : nullptr;
+    const std::optional<Engine::Rect> limit = _hotel->WorldLimit();
+    if (!camera || !limit) {
+        return;
+    }
+    camera->SetWorldLimit(*limit);
+    const Engine::Vector2 start = _hotel->CameraStart();
+    camera->SetTravelCameraPosition({start.x, start.y, camera->TravelCameraPosition().z});
 }
 
 void Game::UpdateEnergyLabel() {

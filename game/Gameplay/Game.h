@@ -135,6 +135,8 @@ private:
     void CollectTips(Upgrades::Rooms::RoomTips& tips);
     void OpenPanel(Upgrades::UpgradableArea& area);
     bool PanelShown() const;
+    // The current hotel's world limit and start for the map camera, when it has them.
+    void ApplyCameraLimit();
     Engine::Task<void> LevelUp();
     // The current hotel's purchases and completion, heard while it is current.
     void OnHotelPurchased();

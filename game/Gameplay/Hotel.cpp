@@ -105,11 +105,20 @@ void Hotel::OnCompleted() {
     Completed.Invoke();
 }
 
+std::optional<Engine::Rect> Hotel::WorldLimit() const {
+    if (_worldLimit.width <= 0.0f || _worldLimit.height <= 0.0f) {
+        return std::nullopt;
+    }
+    return _worldLimit;
+}
+
 void Hotel::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("_receptionQueue", _receptionQueue);
     visitor("_passedExp", _passedExp);
     visitor("_upgradableAreas", _upgradableAreas);
+    visitor("_worldLimit", _worldLimit);
+    visitor("_cameraStart", _cameraStart);
 }
 
 }  // namespace Gameplay

@@ -7,6 +7,8 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Events/Event.h"
+#include "engine/Math/Rect.h"
+#include "engine/Math/Vector2.h"
 #include "engine/Object/Object.h"
 #include "game/Gameplay/CharactersQueue.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
@@ -39,6 +41,11 @@ public:
 
     Gameplay::CharactersQueue* ReceptionQueue() const { return _receptionQueue.Get(); }
     int32_t PassedExp() const { return _passedExp; }  // [experience] completes the level
+    // The area the map camera's view keeps inside while this hotel is current, in the camera's
+    // travel coordinates, and where the camera starts; nullopt (a limit of zero size in the
+    // scene): the camera keeps its own.
+    std::optional<Engine::Rect> WorldLimit() const;
+    Engine::Vector2 CameraStart() const { return _cameraStart; }  // [travel x, y]
     // The roles Setup found; empty or nullptr before the first Setup and when the hotel has
     // no area of that kind.
     Upgrades::EnergyRoom* EnergyRoom() const { return _energyRoom.Get(); }
@@ -73,6 +80,8 @@ public:
 private:
     Engine::Ref<Gameplay::CharactersQueue> _receptionQueue;
     int32_t _passedExp = 0;
+    Engine::Rect _worldLimit;
+    Engine::Vector2 _cameraStart;
     std::vector<Engine::Ref<Upgrades::UpgradableArea>> _upgradableAreas;
     Engine::Ref<Upgrades::EnergyRoom> _energyRoom;
     std::vector<Engine::Ref<Upgrades::Rooms::Room>> _rooms;

@@ -28,6 +28,8 @@ public:
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size; }
     const Engine::Rect& WorldLimit() const { return _worldLimit; }
+    // Takes effect with the next clamp (each hotel has its own).
+    void SetWorldLimit(const Engine::Rect& limit) { _worldLimit = limit; }
     // In the coordinates of the camera's parent; clamped, and its z replaced, next frame.
     const Engine::Vector3& TravelCameraPosition() const { return _travelCameraPosition; }
     void SetTravelCameraPosition(const Engine::Vector3& position) {
