@@ -1,10 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-// What the `hotel` program was asked to do.
+struct ProgramRun;
+class RunPart;
+
+// What the `hotel` program was asked to do: the values of its options. Every option is one
+// entry of the table in CommandLine.cpp (its name, values, usage text, check, and what it adds
+// to a run); a field here only holds what it read.
 struct CommandLine {
     bool help = false;
     bool headless = false;
@@ -37,5 +44,11 @@ struct CommandLine {
 
     // Parses argv; on a mistake returns nullopt and puts the reason in `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    // `hotel --help`: one line (or more) per option, in the table's order.
     static const char* Usage();
+
+    // Sets what the options ask of the whole process (data folder, seed, ...), before a run.
+    void Apply() const;
+    // The parts the options add to a run, in the table's order.
+    std::vector<std::unique_ptr<RunPart>> MakeParts(ProgramRun& run) const;
 };

@@ -4,15 +4,8 @@
 
 #include "app/Demo/PopupDemo.h"
 #include "engine/Core/Runtime.h"
-#include "engine/Input/Input.h"
-#include "engine/Render/Display.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/Renderer.h"
-#include "engine/Scene/AssetStore.h"
-#include "engine/Scene/SceneLoader.h"
-#include "engine/Skeleton/SkeletonComponents.h"
-#include "engine/UI/EventSystem.h"
-#include "engine/UI/UiComponents.h"
+#include "engine/World/World.h"
 #include "game/GameTypes.h"
 #include "game/Utils/PopupBase.h"
 
@@ -25,24 +18,17 @@ constexpr int kPopupDemoScene = 3;  // scenes/popup-demo.json in assets/build.js
 // canvas adds with a popup open.
 void BM_FrameWithPopup(benchmark::State& state) {
     RegisterGameTypes();
-    Engine::RegisterRenderComponents();
-    Engine::RegisterSkeletonComponents();
-    Engine::RegisterUiComponents();
     Engine::TypeRegistry::Register<PopupDemo>();
-    Engine::Runtime runtime;
-    Engine::DisplayOptions options;
-    options.headless = true;
-    Engine::Display display(options);
-    Engine::AssetStore assets(HOTEL_SOURCE_DIR "/assets");
-    Engine::Input input(runtime);
-    runtime.AddSystem(Engine::FramePhase::UiEvents,
-                      [](float) { Engine::EventSystem::ProcessFrame(); });
-    Engine::Renderer renderer(runtime, display, assets.Root());
-    Engine::SceneLoader loader(runtime, assets);
-    if (!loader.Load(kPopupDemoScene).scene) {
+    Engine::WorldOptions options;
+    options.assets = HOTEL_SOURCE_DIR "/assets";
+    options.display.emplace().headless = true;
+    Engine::World world(options);
+    if (!world.Start(kPopupDemoScene)) {
         state.SkipWithError("the popup demo scene does not load");
         return;
     }
+    Engine::Runtime& runtime = world.GetRuntime();
+    Engine::Renderer& renderer = *world.GetRenderer();
     auto* popup = runtime.FindFirstObjectOfType<Utils::PopupBase>();
     if (!popup) {
         state.SkipWithError("no popup in the demo scene");
@@ -53,10 +39,10 @@ void BM_FrameWithPopup(benchmark::State& state) {
         popup->Show();
     }
     for (int i = 0; i < 60; ++i) {  // past the fade, and every image loaded
-        runtime.RunFrame(kStep);
+        world.Frame(kStep);
     }
     for (auto _ : state) {
-        runtime.RunFrame(kStep);
+        world.Frame(kStep);
     }
     state.counters["canvasGraphics"] =
         static_cast<double>(renderer.LastFrameStats().canvasGraphics);

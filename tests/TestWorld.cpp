@@ -4,18 +4,11 @@
 #include <fstream>
 #include <utility>
 
-#include "engine/Navigation/NavigationComponents.h"
-#include "engine/Path/PathComponents.h"
-#include "engine/Physics/PhysicsComponents.h"
 #include "engine/Platform/PublisherSdk.h"
-#include "engine/Render/Camera.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Render/Screen.h"
+#include "engine/Render/ScreenPoint.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
-#include "engine/Skeleton/SkeletonComponents.h"
-#include "engine/UI/EventSystem.h"
-#include "engine/UI/UiComponents.h"
 #include "game/GameTypes.h"
 
 namespace HotelTests {
@@ -43,36 +36,22 @@ TestWorld::TestWorld(Options options)
         oldScreen_.emplace(Engine::Screen::Width(), Engine::Screen::Height());
         Engine::Screen::SetSize(options.screen->first, options.screen->second);
     }
-    Engine::RegisterRenderComponents();
-    Engine::RegisterSkeletonComponents();
-    Engine::RegisterUiComponents();
-    Engine::RegisterPathComponents();
-    Engine::RegisterPhysicsComponents();
-    Engine::RegisterNavigationComponents();
     RegisterGameTypes();
     Engine::Paths::SetPersistentDataPath(dataFolder_);
     Engine::Random::Seed(options.seed);
     Engine::PublisherSdk::GetInstance().Reset();
 
-    runtime_ = std::make_unique<Engine::Runtime>();
-    assets_ = std::make_unique<Engine::AssetStore>(assetsFolder_.Path());
-    loader_ = std::make_unique<Engine::SceneLoader>(*runtime_, *assets_);
-    input_ = std::make_unique<Engine::Input>(*runtime_);
-    input_->SetScreenSize(Engine::Screen::Width(), Engine::Screen::Height());
-    // As the program wires them: the UI answers whether a touch is over it, and takes the
-    // touches of each frame right after Input.
-    input_->SetUiHitTest(
-        [](Engine::Vector2 point) { return Engine::EventSystem::IsPointerOverUi(point); });
-    runtime_->AddSystem(Engine::FramePhase::UiEvents,
-                        [](float) { Engine::EventSystem::ProcessFrame(); });
+    Engine::WorldOptions world;
+    world.assets = assetsFolder_.Path();
+    world.silent = !options.sound;
+    // A test of a scene that does not load asks the loader what went wrong.
+    world.loadFailureStops = false;
+    world_ = std::make_unique<Engine::World>(world);
 }
 
 TestWorld::~TestWorld() {
-    input_.reset();
-    loader_.reset();
-    assets_.reset();
-    // Ending the runtime also finishes the writes still on their way to the data folder.
-    runtime_.reset();
+    // Ending the world also finishes the writes still on their way to the data folder.
+    world_.reset();
     Engine::Paths::SetPersistentDataPath({});
     Engine::PublisherSdk::SetFailOnInitialize(false);
     Engine::PublisherSdk::GetInstance().Reset();
@@ -82,7 +61,7 @@ TestWorld::~TestWorld() {
 }
 
 Engine::Scene& TestWorld::LoadScene(std::string_view path) {
-    return Expect(loader_->LoadFile(path), path);
+    return Expect(world_->Loader().LoadFile(path), path);
 }
 
 Engine::Scene& TestWorld::LoadSceneText(std::string_view text) {
@@ -92,11 +71,11 @@ Engine::Scene& TestWorld::LoadSceneText(std::string_view text) {
 }
 
 Engine::Scene& TestWorld::LoadBuildIndex(int buildIndex) {
-    return Expect(loader_->Load(buildIndex), "build index " + std::to_string(buildIndex));
+    return Expect(world_->Loader().Load(buildIndex), "build index " + std::to_string(buildIndex));
 }
 
 Engine::SceneLoader::Result TestWorld::TryLoadScene(std::string_view path) {
-    return loader_->LoadFile(path);
+    return world_->Loader().LoadFile(path);
 }
 
 void TestWorld::WriteFile(std::string_view path, std::string_view text) {
@@ -116,8 +95,11 @@ void TestWorld::Step(int frames) {
 }
 
 void TestWorld::StepFrame(double seconds) {
-    runtime_->RunFrame(seconds);
+    world_->Frame(seconds);
     ++frames_;
+    if (world_->Failure()) {
+        throw std::runtime_error(*world_->Failure());
+    }
 }
 
 void TestWorld::StepSeconds(double seconds) {
@@ -130,24 +112,23 @@ int TestWorld::FramesIn(double seconds) const {
 
 void TestWorld::Tap(Engine::Vector2 screenPoint) {
     constexpr std::int64_t kFinger = 1;
-    input_->FingerDown(kFinger, screenPoint);
+    Input().FingerDown(kFinger, screenPoint);
     Step();
-    input_->FingerUp(kFinger, screenPoint);
+    Input().FingerUp(kFinger, screenPoint);
     Step();
 }
 
 void TestWorld::TapObject(std::string_view name) {
-    const Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) {
-        throw std::runtime_error("no camera to tap '" + std::string(name) + "' through");
+    const std::optional<Engine::Vector2> point = Engine::ScreenPoint::Of(Object(name));
+    if (!point) {
+        throw std::runtime_error("'" + std::string(name) +
+                                 "' is not on the screen: no camera, or its canvas is not drawn");
     }
-    const Engine::Vector3 point =
-        camera->WorldToScreenPoint(Object(name).GetTransform().Position());
-    Tap({point.x, point.y});
+    Tap(*point);
 }
 
 Engine::GameObject& TestWorld::Object(std::string_view name) const {
-    Engine::GameObject* object = runtime_->FindObject(name);
+    Engine::GameObject* object = Runtime().FindObject(name);
     if (!object) {
         throw std::runtime_error("no object '" + std::string(name) + "' in the loaded scenes");
     }

@@ -18,6 +18,7 @@
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Services/Log.h"
+#include "engine/World/World.h"
 #include "tests/TempFolder.h"
 
 namespace HotelTests {
@@ -27,9 +28,10 @@ inline const std::filesystem::path kShippedAssets = HOTEL_SOURCE_DIR "/assets";
 // The tests' assets folder: the scene, template and skeleton files that tests load.
 inline const std::filesystem::path kTestAssets = HOTEL_SOURCE_DIR "/tests/fixtures/world";
 
-// A headless game world for tests and benchmarks: a real runtime with a scene loader, an input
-// queue wired to the UI's event system as the program wires it, every component type of the
-// engine and the game registered, and folders of its own. Nothing is drawn.
+// A headless game world for tests and benchmarks: the program's World (runtime, scene loader,
+// input wired to the UI's event system, tweens, a silent audio device) without a display, every
+// component type of the engine and the game registered, and folders of its own. Nothing is
+// drawn.
 //
 // Assets: the world reads its files from an assets folder of its own (a temporary folder) into
 // which the folders of Options::assets are copied at construction, so that a test may add files
@@ -60,6 +62,8 @@ public:
         std::optional<std::pair<int, int>> screen;
         // Also print captured log lines to standard error.
         bool logToConsole = false;
+        // Open the sound card (SDL's audio driver decides which); off, the world is silent.
+        bool sound = false;
 
         Options& Assets(std::vector<std::filesystem::path> folders) {
             assets = std::move(folders);
@@ -79,6 +83,10 @@ public:
         }
         Options& Screen(int width, int height) {
             screen.emplace(width, height);
+            return *this;
+        }
+        Options& Sound(bool on) {
+            sound = on;
             return *this;
         }
     };
@@ -153,7 +161,7 @@ public:
     // The first object of type T in the loaded scenes.
     template <class T>
     T& First() const {
-        T* component = runtime_->FindFirstObjectOfType<T>();
+        T* component = world_->GetRuntime().FindFirstObjectOfType<T>();
         if (!component) {
             throw std::runtime_error("no " + Engine::TypeName<T>() + " in the loaded scenes");
         }
@@ -161,11 +169,12 @@ public:
     }
 
     // --- Parts --------------------------------------------------------------------------------
-    Engine::Runtime& Runtime() const { return *runtime_; }
+    Engine::World& World() const { return *world_; }
+    Engine::Runtime& Runtime() const { return world_->GetRuntime(); }
     // The queue for injected touches; its screen size is the screen's at construction.
-    Engine::Input& Input() const { return *input_; }
-    Engine::AssetStore& Assets() const { return *assets_; }
-    Engine::SceneLoader& Loader() const { return *loader_; }
+    Engine::Input& Input() const { return world_->GetInput(); }
+    Engine::AssetStore& Assets() const { return world_->Assets(); }
+    Engine::SceneLoader& Loader() const { return world_->Loader(); }
     // Every line logged while the world lives.
     Engine::LogCapture& Log() const { return *log_; }
     const std::filesystem::path& AssetsFolder() const { return assetsFolder_.Path(); }
@@ -184,10 +193,7 @@ private:
     TempFolder assetsFolder_{"hotel-world"};
     std::optional<TempFolder> ownDataFolder_;
     std::filesystem::path dataFolder_;
-    std::unique_ptr<Engine::Runtime> runtime_;
-    std::unique_ptr<Engine::AssetStore> assets_;
-    std::unique_ptr<Engine::SceneLoader> loader_;
-    std::unique_ptr<Engine::Input> input_;
+    std::unique_ptr<Engine::World> world_;
 };
 
 }  // namespace HotelTests

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 # The engine's folders, lowest first. A new folder takes its place here (and in the README).
 layers=(Services Math Object Events Tasks Core Scene Audio Render Skeleton Tween Animation
-        Navigation Path Physics Input Platform UI)
+        Navigation Path Physics Input Platform UI World)
 
 declare -A rank
 for i in "${!layers[@]}"; do

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Core/WorldParts.h"
 #include "engine/Scene/AssetStore.h"
 #include "engine/Services/Log.h"
 
 namespace Engine {
 
 namespace {
-AudioDevice* currentDevice = nullptr;
 // Serials count across devices, so a voice kept from an earlier device never names a sound
 // of a later one.
 std::uint64_t lastSerial = 0;
@@ -27,8 +27,7 @@ int MixerVolume(float volume) {
 
 AudioDevice::AudioDevice(const AudioOptions& options)
     : root_(options.assetsRoot), channels_(std::max(options.channels, 1)) {
-    previous_ = currentDevice;
-    currentDevice = this;
+    ClaimWorldPart(&WorldParts::audio, this);
     if (options.silent) {
         Log::Info("audio: silent run, no sound is played");
         return;
@@ -54,9 +53,7 @@ AudioDevice::AudioDevice(const AudioOptions& options)
 }
 
 AudioDevice::~AudioDevice() {
-    if (currentDevice == this) {
-        currentDevice = previous_;
-    }
+    ReleaseWorldPart(&WorldParts::audio, this);
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : clips_) {
@@ -73,7 +70,7 @@ AudioDevice::~AudioDevice() {
 }
 
 AudioDevice* AudioDevice::Current() {
-    return currentDevice;
+    return CurrentWorldParts().audio;
 }
 
 Mix_Chunk* AudioDevice::Load(std::string_view clipPath) {

@@ -39,7 +39,7 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // The device made last that still lives, or nullptr.
+    // The current world's device (see WorldParts), or nullptr.
     static AudioDevice* Current();
 
     // True when sounds are not heard: asked to be silent, or no sound card could be opened.
@@ -71,7 +71,6 @@ private:
     std::vector<std::uint64_t> channelSerials_;
     std::uint64_t starts_ = 0;
     bool reportedBusy_ = false;
-    AudioDevice* previous_ = nullptr;
 };
 
 }  // namespace Engine

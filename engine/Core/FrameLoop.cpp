@@ -34,7 +34,11 @@ std::uint64_t FrameLoop::Run(const FrameLoopOptions& options,
             elapsed = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        runtime_.RunFrame(elapsed);
+        if (frame_) {
+            stop_ = !frame_(elapsed) || stop_;
+        } else {
+            runtime_.RunFrame(elapsed);
+        }
         ++frames_;
     }
     return frames_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace Engine {
 
@@ -17,10 +18,14 @@ struct FrameLoopOptions {
     double maxSeconds = 0.0;
 };
 
-// Drives a runtime frame after frame.
+// Drives a runtime frame after frame: the desktop's real-time loop, or the headless fixed
+// step. It is a driver outside what it drives, which runs one frame per call and never loops:
+// `frame` runs one frame of the given length and returns whether the game goes on (a World's
+// Frame); without one the loop runs the runtime's frames itself.
 class FrameLoop {
 public:
-    explicit FrameLoop(Runtime& runtime) : runtime_(runtime) {}
+    explicit FrameLoop(Runtime& runtime, std::function<bool(double)> frame = {})
+        : runtime_(runtime), frame_(std::move(frame)) {}
 
     // `beforeFrame` runs first in every frame (a window pumps its events there) and ends the
     // loop by returning false. Returns the number of frames run.
@@ -40,6 +45,7 @@ private:
     bool LimitReached(std::uint64_t framesRun) const;
 
     Runtime& runtime_;
+    std::function<bool(double)> frame_;
     FrameLoopOptions options_;
     std::uint64_t frames_ = 0;  // frames finished in the current Run
     bool stop_ = false;

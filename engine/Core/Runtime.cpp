@@ -2,22 +2,19 @@
 
 #include <stdexcept>
 
+#include "engine/Core/WorldParts.h"
+
 namespace Engine {
-namespace {
-
-Runtime* current = nullptr;
-
-}  // namespace
-
-Runtime::Runtime()
-    : tasks_(std::make_unique<TaskScheduler>()),
-      taskScope_(std::make_unique<TaskScheduler::Scope>(*tasks_)) {
+Runtime::Runtime() : tasks_(std::make_unique<TaskScheduler>()) {
     // Delays started in an update count from this frame's clock, not the last task step's.
     tasks_->SetClock([this] { return clock_.Time(); });
     static std::uint64_t serials = 0;
     serial_ = ++serials;
-    previous_ = current;
-    current = this;
+    ClaimWorldPart(&WorldParts::runtime, this);
+    // Flows started in the current runtime's frames wait in its scheduler.
+    if (CurrentWorldParts().runtime == this) {
+        taskScope_ = std::make_unique<TaskScheduler::Scope>(*tasks_);
+    }
 }
 
 Runtime::~Runtime() {
@@ -32,10 +29,11 @@ Runtime::~Runtime() {
     scenes_.Clear();
     taskScope_.reset();
     tasks_.reset();
-    current = previous_;
+    ReleaseWorldPart(&WorldParts::runtime, this);
 }
 
 Runtime& Runtime::Current() {
+    Runtime* current = CurrentWorldParts().runtime;
     if (!current) {
         throw std::logic_error("no engine runtime exists");
     }
@@ -43,7 +41,7 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() {
-    return current != nullptr;
+    return CurrentWorldParts().runtime != nullptr;
 }
 
 void Runtime::RunFrame(double elapsedSeconds) {

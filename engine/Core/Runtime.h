@@ -31,7 +31,7 @@ namespace Engine {
 // Owns the loaded scenes, the clock, the async-task scheduler and the frame, and is what game
 // code asks for them: each job is a part of its own (SceneList, ObjectTree, DestroyQueue,
 // ObjectLookup, Activation, ComponentUpdates, FrameSchedule), and this class puts them
-// together. One runtime is current at a time (the one made last that still lives); game code
+// together. One runtime is current at a time, the current world's (see WorldParts); game code
 // reaches it through Runtime::Current(). Main thread only.
 class Runtime : public ApplicationEvents {
 public:
@@ -154,7 +154,6 @@ private:
     ObjectLookup lookup_{scenes_};
     std::uint64_t serial_ = 0;
     AdditionLog additions_;
-    Runtime* previous_ = nullptr;
 };
 
 // Shorthands for game code: the current runtime's operations.

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Core/WorldParts.h"
+
 namespace Engine {
 namespace {
-
-Input* current = nullptr;
 
 bool IsOver(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
@@ -19,27 +19,25 @@ bool Input::IsTouchEvent(EventKind kind) {
     return kind != EventKind::Scroll && kind != EventKind::Magnify && kind != EventKind::KeyDown;
 }
 
-Input::Input(Runtime& runtime) : runtime_(runtime), previous_(current) {
-    current = this;
+Input::Input(Runtime& runtime) : runtime_(runtime) {
+    ClaimWorldPart(&WorldParts::input, this);
     system_ = runtime_.AddSystem(FramePhase::Input,
                                  [this](float) { Update(runtime_.GetClock().Time()); });
 }
 
 Input::~Input() {
     runtime_.RemoveSystem(system_);
-    if (current == this) {
-        current = previous_;
-    }
+    ReleaseWorldPart(&WorldParts::input, this);
 }
 
 Input* Input::Current() {
-    return current;
+    return CurrentWorldParts().input;
 }
 
 // --- Game code ------------------------------------------------------------------------------
 
 std::size_t Input::TouchCount() {
-    return current ? current->slots_.size() : 0;
+    return Current() ? Current()->slots_.size() : 0;
 }
 
 Touch Input::GetTouch(std::size_t index) {
@@ -47,44 +45,44 @@ Touch Input::GetTouch(std::size_t index) {
         throw std::out_of_range("touch index " + std::to_string(index) + " out of range (" +
                                 std::to_string(TouchCount()) + " touches)");
     }
-    return current->slots_[index].touch;
+    return Current()->slots_[index].touch;
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    const Slot* slot = button == 0 && current ? current->PointerSlot() : nullptr;
+    const Slot* slot = button == 0 && Current() ? Current()->PointerSlot() : nullptr;
     return slot && slot->touch.phase == TouchPhase::Began;
 }
 
 bool Input::GetMouseButton(int button) {
-    const Slot* slot = button == 0 && current ? current->PointerSlot() : nullptr;
+    const Slot* slot = button == 0 && Current() ? Current()->PointerSlot() : nullptr;
     return slot && !IsOver(slot->touch.phase);
 }
 
 bool Input::GetMouseButtonUp(int button) {
-    const Slot* slot = button == 0 && current ? current->PointerSlot() : nullptr;
+    const Slot* slot = button == 0 && Current() ? Current()->PointerSlot() : nullptr;
     return slot && IsOver(slot->touch.phase);
 }
 
 Vector3 Input::MousePosition() {
-    if (!current) {
+    if (!Current()) {
         return {};
     }
-    const Slot* slot = current->PointerSlot();
-    const Vector2 p = slot ? slot->touch.position : current->pointerPosition_;
+    const Slot* slot = Current()->PointerSlot();
+    const Vector2 p = slot ? slot->touch.position : Current()->pointerPosition_;
     return {p.x, p.y, 0.0f};
 }
 
 Vector2 Input::MouseScrollDelta() {
-    return current ? current->scroll_ : Vector2{};
+    return Current() ? Current()->scroll_ : Vector2{};
 }
 
 float Input::MagnifyDelta() {
-    return current ? current->magnify_ : 0.0f;
+    return Current() ? Current()->magnify_ : 0.0f;
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    return current && std::find(current->keysDown_.begin(), current->keysDown_.end(), key) !=
-                          current->keysDown_.end();
+    return Current() && std::find(Current()->keysDown_.begin(), Current()->keysDown_.end(), key) !=
+                            Current()->keysDown_.end();
 }
 
 bool Input::BackPressed() {
@@ -92,16 +90,16 @@ bool Input::BackPressed() {
 }
 
 bool Input::IsPointerOverUI() {
-    if (!current || !current->uiHitTest_) {
+    if (!Current() || !Current()->uiHitTest_) {
         return false;
     }
     const Vector3 p = MousePosition();
-    return current->uiHitTest_(Vector2{p.x, p.y});
+    return Current()->uiHitTest_(Vector2{p.x, p.y});
 }
 
 void Input::ResetInputAxes() {
-    if (current) {
-        current->Reset();
+    if (Current()) {
+        Current()->Reset();
     }
 }
 

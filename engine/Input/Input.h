@@ -17,8 +17,8 @@ namespace Engine {
 
 // Touches and the primary pointer of the current frame.
 //
-// The program makes one Input per runtime; game code reads the current one (the one made last
-// that still lives) through the static accessors, which report nothing when none exists.
+// The program makes one Input per runtime; game code reads the current world's (see WorldParts)
+// through the static accessors, which report nothing when none exists.
 // Sources (SdlInputSource, InputScriptPlayer, tests) queue raw events between frames with the
 // Finger*/Pointer*/Scroll calls; once per frame, in FramePhase::Input, the feeder runs and then
 // the queue becomes this frame's state. Main thread only. Destroy it before its runtime.
@@ -146,7 +146,6 @@ private:
 
     Runtime& runtime_;
     Runtime::SystemId system_ = 0;
-    Input* previous_ = nullptr;
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;

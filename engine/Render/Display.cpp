@@ -1,4 +1,5 @@
 #include "engine/Render/Display.h"
+#include "engine/Core/WorldParts.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,7 +19,6 @@
 namespace Engine {
 
 namespace {
-Display* currentDisplay = nullptr;
 
 std::runtime_error SdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
@@ -35,7 +35,6 @@ struct Display::Impl {
     int width = 0;
     int height = 0;
     std::vector<std::filesystem::path> pendingScreenshots;
-    Display* previous = nullptr;
 
     void Release() {
         if (renderer) {
@@ -152,19 +151,16 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
         }
     }
     Screen::SetDpi(dpi);
-    d.previous = currentDisplay;
-    currentDisplay = this;
+    ClaimWorldPart(&WorldParts::display, this);
 }
 
 Display::~Display() {
-    if (currentDisplay == this) {
-        currentDisplay = impl_->previous;
-    }
+    ReleaseWorldPart(&WorldParts::display, this);
     impl_->Release();
 }
 
 Display* Display::Current() {
-    return currentDisplay;
+    return CurrentWorldParts().display;
 }
 
 bool Display::IsHeadless() const {

@@ -41,7 +41,7 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // The display made last that still lives, or nullptr.
+    // The current world's display (see WorldParts), or nullptr.
     static Display* Current();
 
     bool IsHeadless() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Core/WorldParts.h"
 #include "engine/Scene/JsonFieldReader.h"
 #include "engine/Scene/TemplateLibrary.h"
 #include "engine/Services/JsonText.h"
@@ -11,8 +12,6 @@
 
 namespace Engine {
 namespace {
-
-AssetStore* current = nullptr;
 
 AssetError FileError(const std::string& file, std::string message) {
     AssetError error;
@@ -55,16 +54,16 @@ std::string ParseMessage(const std::string& what) {
 
 AssetStore::AssetStore(std::filesystem::path root)
     : root_(std::move(root)), templates_(std::make_unique<TemplateLibrary>(*this)) {
-    previous_ = current;
-    current = this;
+    ClaimWorldPart(&WorldParts::assets, this);
 }
 
 AssetStore::~AssetStore() {
     templates_.reset();
-    current = previous_;
+    ReleaseWorldPart(&WorldParts::assets, this);
 }
 
 AssetStore& AssetStore::Current() {
+    AssetStore* current = CurrentWorldParts().assets;
     if (!current) {
         throw std::logic_error("no asset store exists");
     }
@@ -72,7 +71,7 @@ AssetStore& AssetStore::Current() {
 }
 
 bool AssetStore::HasCurrent() {
-    return current != nullptr;
+    return CurrentWorldParts().assets != nullptr;
 }
 
 std::string AssetStore::Normalize(std::string_view path) {

@@ -81,7 +81,6 @@ private:
     std::map<std::string, DataEntry, std::less<>> data_;
     std::set<std::string, std::less<>> loadingData_;
     std::unique_ptr<TemplateLibrary> templates_;
-    AssetStore* previous_ = nullptr;
 };
 
 }  // namespace Engine

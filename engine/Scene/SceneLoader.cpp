@@ -1,4 +1,5 @@
 #include "engine/Scene/SceneLoader.h"
+#include "engine/Core/WorldParts.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,26 +50,21 @@ struct SceneLoader::Pending {
     TaskCompletionSource<Scene*> source;
 };
 
-namespace {
-
-SceneLoader* currentLoader = nullptr;
-
-}  // namespace
-
 SceneLoader::SceneLoader(Runtime& runtime, AssetStore& assets)
-    : runtime_(runtime), assets_(assets), previous_(currentLoader) {
-    currentLoader = this;
+    : runtime_(runtime), assets_(assets) {
+    ClaimWorldPart(&WorldParts::loader, this);
 }
 
 SceneLoader& SceneLoader::Current() {
-    if (!currentLoader) {
+    SceneLoader* current = CurrentWorldParts().loader;
+    if (!current) {
         throw std::logic_error("no scene loader exists");
     }
-    return *currentLoader;
+    return *current;
 }
 
 SceneLoader::~SceneLoader() {
-    currentLoader = previous_;
+    ReleaseWorldPart(&WorldParts::loader, this);
     for (const auto& pending : pending_) {
         runtime_.RemoveSystem(pending->system);
         pending->source.TrySetCanceled();

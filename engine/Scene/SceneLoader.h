@@ -29,7 +29,7 @@ public:
         std::vector<AssetError> errors;
     };
 
-    // The loader made last that still lives is current: game code loads scenes through it.
+    // The current world's loader (see WorldParts) is the one game code loads scenes through.
     SceneLoader(Runtime& runtime, AssetStore& assets);
     // Loads still in progress are dropped: their tasks are canceled.
     ~SceneLoader();
@@ -72,7 +72,6 @@ private:
     std::optional<BuildList> buildList_;
     std::vector<AssetError> buildListErrors_;
     std::vector<std::shared_ptr<Pending>> pending_;
-    SceneLoader* previous_ = nullptr;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Core/WorldParts.h"
 #include "engine/Services/Log.h"
 #include "engine/Tween/TweenCore.h"
 
@@ -35,6 +36,7 @@ bool Ended(const std::shared_ptr<TweenCore>& tween) {
 TweenManager::~TweenManager() {
     auto& bindings = Bindings();
     std::erase_if(bindings, [this](const Binding& binding) { return binding.manager == this; });
+    ReleaseWorldPart(&WorldParts::tweens, this);
     // The runtime is going: no callback may run and no target be touched any more.
     for (auto* list : {&tweens_, &added_}) {
         for (const auto& tween : *list) {
@@ -52,11 +54,18 @@ TweenManager& TweenManager::Of(Runtime& runtime) {
     std::shared_ptr<TweenManager> manager(new TweenManager());
     Bindings().push_back({&runtime, manager.get()});
     runtime.AddSystem(FramePhase::Tweens, [manager](float deltaTime) { manager->Step(deltaTime); });
+    if (CurrentWorldParts().runtime == &runtime) {
+        ClaimWorldPart(&WorldParts::tweens, manager.get());
+    }
     return *manager;
 }
 
 TweenManager& TweenManager::Current() {
-    return Of(Runtime::Current());
+    TweenManager* current = CurrentWorldParts().tweens;
+    if (!current) {
+        throw std::logic_error("no tween manager exists: a world makes one with its runtime");
+    }
+    return *current;
 }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {

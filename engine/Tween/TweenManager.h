@@ -10,9 +10,9 @@ class Runtime;
 class TweenCore;
 
 // Steps every tween of one runtime, once per frame, in the frame's Tweens step (FramePhase),
-// by the frame's clamped delta time (Clock::DeltaTime). Each runtime gets its own manager on
-// first use (Of), which takes the Tweens step then; it lives as long as the runtime. Main
-// thread only.
+// by the frame's clamped delta time (Clock::DeltaTime). A World makes its runtime's manager
+// with the runtime (Of), which puts it into the Tweens step as the other systems join theirs;
+// it lives as long as the runtime. Main thread only.
 //
 // Start: a tween counts time from the first Tweens step that begins after it is added. One
 // made in an Update or an async flow is first advanced in that same frame, by the whole
@@ -28,9 +28,11 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager of `runtime`, made and hooked into its frame on first use.
+    // The manager of `runtime`, made and put into its frame's Tweens step by the first call
+    // (the current runtime's becomes the current world's, see WorldParts).
     static TweenManager& Of(Runtime& runtime);
-    // The manager of Runtime::Current(); throws std::logic_error when no runtime exists.
+    // The current world's manager, which game code's tweens join; throws std::logic_error when
+    // there is none.
     static TweenManager& Current();
 
     void Add(std::shared_ptr<TweenCore> tween);

@@ -15,6 +15,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/Ray.h"
 #include "engine/Render/Screen.h"
+#include "engine/World/World.h"
 
 using namespace Engine;
 
@@ -178,8 +179,9 @@ TEST_F(PhysicsTest, TheMainCameraCastsThroughTheScreenPointTowardWhatIsDrawnTher
 TEST(PhysicsRuntimes, ACastSeesOnlyTheCurrentRuntimesColliders) {
     Runtime older;
     older.CreateObject("Old").AddComponent<SphereCollider>();
-    Runtime current;
-    current.CreateObject("New").AddComponent<SphereCollider>();
+    // While a world lives its runtime is the current one, also over a runtime made before.
+    Engine::World world{Engine::WorldOptions{}};
+    world.GetRuntime().CreateObject("New").AddComponent<SphereCollider>();
     const std::vector<RaycastHit> hits = Physics::RaycastAll(Ray{{0, 0, -10}, {0, 0, 1}});
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].collider->GetGameObject().Name(), "New");

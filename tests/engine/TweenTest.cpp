@@ -128,6 +128,7 @@ protected:
     }
 
     Runtime runtime;
+    TweenManager& tweens = TweenManager::Of(runtime);
     GameObject& box = runtime.CreateObject("box");
 };
 
@@ -464,6 +465,7 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndKillsOnlyItsTween) {
 
 TEST(TweenRuntime, EndingTheRuntimeCompletesAwaitersWithOwnerDestroyed) {
     auto runtime = std::make_unique<Runtime>();
+    TweenManager::Of(*runtime);
     GameObject& box = runtime->CreateObject("box");
     float value = 0.0f;
     auto tween = Tweens::Float(box, &value, 1.0f, 10.0f);

@@ -22,7 +22,8 @@ const char* const kClips[] = {"coins", "room-click", "room-close", "upgrade", "s
 // shipped clips copied beside it.
 class SFXGamePlayerTest : public ::testing::Test {
 protected:
-    SFXGamePlayerTest() {
+    explicit SFXGamePlayerTest(bool sound = false)
+        : scene_(HotelTests::TestWorld::Options().Sound(sound)) {
         for (const char* clip : kClips) {
             const std::string path = std::string("sounds/") + clip + ".wav";
             std::ifstream in(std::filesystem::path(HOTEL_SOURCE_DIR) / "assets" / path,
@@ -89,12 +90,20 @@ TEST_F(SFXGamePlayerTest, EachSoundPlaysOnItsOwnSourceInItsOwnWay) {
     }
 }
 
-TEST_F(SFXGamePlayerTest, OurClipsDecodeAndPlayOnASoundCard) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The world's device opened on SDL's dummy sound card.
+class SFXGamePlayerOnASoundCard : public SFXGamePlayerTest {
+protected:
+    SFXGamePlayerOnASoundCard() : SFXGamePlayerTest(DummySoundCard()) {}
+
+    static bool DummySoundCard() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return true;
+    }
+};
+
+TEST_F(SFXGamePlayerOnASoundCard, OurClipsDecodeAndPlay) {
     Engine::LogCapture log;
-    Engine::AudioOptions options;
-    options.assetsRoot = Engine::AssetStore::Current().Root();
-    Engine::AudioDevice device(options);
+    const Engine::AudioDevice& device = scene_.World().Audio();
     ASSERT_FALSE(device.IsSilent());
     player_->PlayCoins();
     player_->PlayCoins();

@@ -1,0 +1,10 @@
+#include "engine/Core/WorldParts.h"
+
+namespace Engine {
+
+WorldParts& CurrentWorldParts() {
+    static WorldParts parts;
+    return parts;
+}
+
+}  // namespace Engine
