@@ -12,6 +12,7 @@
 #include "engine/Physics/SphereCollider.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/CanvasGroup.h"
+#include "engine/Render/ScreenPoint.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/EventSystem.h"
 #include "game/Core/State/GamePlayState.h"
@@ -90,12 +91,12 @@ Seen SeenOnScreen(const Engine::GameObject& object) {
                 return seen;
             }
             const Engine::Vector3 local{center.x + fx * size.x, center.y + fy * size.y, center.z};
-            const Engine::Vector3 screen =
-                camera->WorldToScreenPoint(transform.TransformPoint(local));
-            if (screen.z <= 0.0f) {
+            const std::optional<Engine::Vector2> projected =
+                Engine::ScreenPoint::OfWorld(transform.TransformPoint(local));
+            if (!projected) {
                 continue;
             }
-            const Engine::Vector2 point{screen.x, screen.y};
+            const Engine::Vector2 point = *projected;
             if (fx == 0.0f && fy == 0.0f) {
                 seen.screenPoint = point;
             }

@@ -35,18 +35,6 @@ public:
 
     std::uint64_t EnableSequence() const { return enableSequence_; }
 
-    // True when an enabled image or text with raycastTarget on, on an enabled canvas of the
-    // current runtime, contains `screenPixel` (bottom-left origin), and every enabled
-    // CanvasGroup on it and above it is interactable and blocks raycasts. The input layer asks
-    // this before treating a touch as a touch of the world.
-    static bool IsOverInteractive(Vector2 screenPixel);
-    // The top-most graphic of the current runtime that stops a touch at `screenPixel`: canvases
-    // from the top one down, inside a canvas from the last drawn; a graphic counts when its
-    // raycastTarget is on and its canvas groups (combined) block raycasts. A group that is not
-    // interactable still stops the touch: it only keeps the controls below it from reacting.
-    // nullptr over no such graphic.
-    static CanvasGraphic* Raycast(Vector2 screenPixel);
-
     void VisitFields(FieldVisitor& visitor) override;
 
 protected:

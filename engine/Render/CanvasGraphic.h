@@ -23,7 +23,7 @@ public:
     // Multiplies the graphic, alpha included (and then the alpha of its canvas groups).
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
-    // Whether this graphic counts for Canvas::IsOverInteractive.
+    // Whether this graphic counts for UiHitTest::IsOverInteractive.
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 

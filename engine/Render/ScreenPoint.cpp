@@ -22,6 +22,9 @@ std::optional<Vector2> ScreenPoint::OfWorld(const Vector3& world) {
         return std::nullopt;
     }
     const Vector3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0.0f) {
+        return std::nullopt;
+    }
     return Vector2{screen.x, screen.y};
 }
 

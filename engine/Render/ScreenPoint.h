@@ -15,10 +15,10 @@ class GameObject;
 class ScreenPoint {
 public:
     // A UI control (an object under a canvas) in the middle of its rectangle on the picture;
-    // any other object where the main camera shows its position. nullopt when the control's
-    // canvas is not drawn, or there is no camera.
+    // any other object where the main camera shows its position (OfWorld). nullopt when the
+    // control's canvas is not drawn, or the position is not seen.
     static std::optional<Vector2> Of(const GameObject& object);
-    // Where the main camera shows a world point; nullopt without a camera.
+    // Where the main camera shows a world point; nullopt without a camera, or behind it.
     static std::optional<Vector2> OfWorld(const Vector3& world);
 };
 

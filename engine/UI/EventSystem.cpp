@@ -10,6 +10,7 @@
 #include "engine/Render/CanvasGraphic.h"
 #include "engine/Services/Log.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/UiHitTest.h"
 
 namespace Engine {
 namespace {
@@ -50,7 +51,7 @@ bool EventSystem::TakesAllInput() {
 }
 
 bool EventSystem::IsPointerOverUi(Vector2 screenPixel) {
-    return IsOn() && Canvas::IsOverInteractive(screenPixel);
+    return IsOn() && UiHitTest::IsOverInteractive(screenPixel);
 }
 
 void EventSystem::ProcessFrame() {
@@ -130,7 +131,7 @@ void EventSystem::Release(int finger, bool allowClick, Vector2 position) {
     if (!button) {
         return;
     }
-    const bool click = allowClick && ButtonOf(Canvas::Raycast(position)) == button;
+    const bool click = allowClick && ButtonOf(UiHitTest::Raycast(position)) == button;
     button->PointerUp(click);
 }
 
@@ -159,7 +160,7 @@ void EventSystem::Process() {
         }
         switch (touch.phase) {
             case TouchPhase::Began:
-                if (Button* button = ButtonOf(Canvas::Raycast(touch.position));
+                if (Button* button = ButtonOf(UiHitTest::Raycast(touch.position));
                     button && button->IsInteractable() && Admits(button)) {
                     presses_.push_back({touch.fingerId, button});
                     button->PointerDown();

@@ -21,10 +21,10 @@ class Runtime;
 // (Released, no Clicked).
 //
 // Each frame (ProcessFrame, the FramePhase::UiEvents step after Input's): a touch that begins is
-// hit-tested (Canvas::Raycast); the nearest enabled button up from the graphic hit is pressed if it
-// is interactable. A touch that ends releases its button, and clicks it when the same hit test at
-// the end finds that button again. A cancelled or vanished touch (ResetInputAxes) releases without
-// a click. Main thread only.
+// hit-tested (UiHitTest::Raycast); the nearest enabled button up from the graphic hit is pressed if
+// it is interactable. A touch that ends releases its button, and clicks it when the same hit test
+// at the end finds that button again. A cancelled or vanished touch (ResetInputAxes) releases
+// without a click. Main thread only.
 //
 // While it is held to one button (SetOnlyButton), that button alone takes touches: a touch that
 // begins anywhere else presses nothing, and TakesAllInput() answers false, so that the back key
@@ -42,7 +42,7 @@ public:
     // what the back key and the camera's drags ask.
     static bool TakesAllInput();
     // Whether a touch at `screenPixel` is over an interactive UI element: false while the
-    // event system is off or absent (see Canvas::IsOverInteractive).
+    // event system is off or absent (see UiHitTest::IsOverInteractive).
     static bool IsPointerOverUi(Vector2 screenPixel);
 
     // The per-frame step of the current runtime's event system.

@@ -38,6 +38,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Skeleton/SkeletonData.h"
 #include "engine/UI/SkeletonGraphic.h"
+#include "engine/UI/UiHitTest.h"
 #include "tests/engine/GoldenImage.h"
 
 using namespace Engine;
@@ -924,7 +925,7 @@ TEST_P(InteractiveTest, OnlyTargetsBelowInteractiveBlockingGroupsCount) {
     GameObject& button =
         AddCanvasRect("button", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200});
     button.AddComponent<CanvasImage>().SetRaycastTarget(c.raycastTarget);
-    EXPECT_EQ(Canvas::IsOverInteractive(c.point), c.expected);
+    EXPECT_EQ(UiHitTest::IsOverInteractive(c.point), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -950,12 +951,12 @@ TEST_F(RenderTest, InteractiveQueryIgnoresDisabledGraphicsAndCanvases) {
         AddCanvasRect("label", canvasObject, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 100});
     CanvasText& text = label.AddComponent<CanvasText>();
     text.SetText("Tap");
-    EXPECT_TRUE(Canvas::IsOverInteractive({10, 10}));
+    EXPECT_TRUE(UiHitTest::IsOverInteractive({10, 10}));
     text.SetEnabled(false);
-    EXPECT_FALSE(Canvas::IsOverInteractive({10, 10}));
+    EXPECT_FALSE(UiHitTest::IsOverInteractive({10, 10}));
     text.SetEnabled(true);
     canvas.SetEnabled(false);
-    EXPECT_FALSE(Canvas::IsOverInteractive({10, 10}));
+    EXPECT_FALSE(UiHitTest::IsOverInteractive({10, 10}));
 }
 
 // --- Registration ------------------------------------------------------------------

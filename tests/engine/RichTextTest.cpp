@@ -25,6 +25,7 @@
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/WorldRichTextLabel.h"
 #include "engine/Services/Log.h"
+#include "engine/UI/UiHitTest.h"
 
 using namespace Engine;
 
@@ -374,9 +375,9 @@ TEST_F(RichTextDrawTest, CanvasLabelCountsForTouchesLikeOtherGraphics) {
     Open(400, 200);
     RichTextLabel& label = AddCanvasLabel("Tap");
     Frame();
-    EXPECT_TRUE(Canvas::IsOverInteractive({10, 10}));
+    EXPECT_TRUE(UiHitTest::IsOverInteractive({10, 10}));
     label.SetRaycastTarget(false);
-    EXPECT_FALSE(Canvas::IsOverInteractive({10, 10}));
+    EXPECT_FALSE(UiHitTest::IsOverInteractive({10, 10}));
 }
 
 TEST_F(RichTextDrawTest, WorldLabelLiesInItsObjectsPlaneAtItsLineHeight) {

@@ -255,28 +255,28 @@ TEST_F(GameTapTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
     const Engine::Vector3 room = Area("Room 1").GetTransform().TransformPoint({0, 0.8f, 0});
     camera.SetOrthographicSize(game.CameraPinchController()->MinZoomLimit());
     for (int pass = 0; pass < 2; ++pass) {  // the size is applied in the first frame
-        Frames(2);
+        world_.Step(2);
         const Engine::Vector2 off =
             (OnScreen(room) - chip->Center()) *
             (2.0f * camera.OrthographicSize() / static_cast<float>(Engine::Screen::Height()));
         camera.SetTravelCameraPosition(camera.TravelCameraPosition() +
                                        Engine::Vector3{off.x, off.y, 0.0f});
     }
-    Frames(2);
+    world_.Step(2);
     const std::vector<std::string> under = HitNames(chip->Center());
     ASSERT_NE(std::find(under.begin(), under.end(), "Room 1"), under.end());
     Tap(chip->Center());
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
     auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
     blocker.AddRestriction(&game);
     Tap(chip->Center());
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
     blocker.RemoveRestriction(&game);
     // Clear of the chip the same room opens.
     Tap(OnScreen(Area("Room 1").GetTransform().TransformPoint({0, 0.3f, 0})));
-    Frames(30);
+    world_.Step(30);
     EXPECT_TRUE(Shown(game.UpgradePanel()));
 }
 
@@ -377,7 +377,7 @@ TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSav
     State().AddMoney(150 - State().UserState().Money);  // exactly Room 3's price
     TapArea("Room 3");
     EXPECT_FALSE(game.CastEnabled());
-    Frames(30);
+    world_.Step(30);
     ASSERT_TRUE(Shown(game.UnlockPanel()));
     EXPECT_EQ(runtime_.FindObject("Unlock Panel")
                   ->Find("Sheet")
@@ -403,7 +403,7 @@ TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSav
     EXPECT_EQ(SavedText(), before);  // nothing saved yet
 
     TapControl("Upgrade Close");
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
     EXPECT_TRUE(game.CastEnabled());
     EXPECT_GT(camera->Controller()->OrthographicSize(), camera->MinZoomLimit() + 1.0f);
@@ -415,7 +415,7 @@ TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSav
 TEST_F(GameTapTest, TheUnlockButtonFollowsMoneyWhileThePanelIsOpen) {
     Game& game = Start();
     TapArea("Room 3");
-    Frames(30);
+    world_.Step(30);
     ASSERT_TRUE(Shown(game.UnlockPanel()));
     const auto* button = runtime_.FindObject("Unlock Button")->GetComponent<Engine::Button>();
     EXPECT_FALSE(button->Interactable());  // 60 of 150
@@ -425,7 +425,7 @@ TEST_F(GameTapTest, TheUnlockButtonFollowsMoneyWhileThePanelIsOpen) {
     EXPECT_TRUE(button->Interactable());
     // Closed without building: the room stays locked, the camera zooms out, taps come back.
     TapControl("Unlock Close");
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UnlockPanel()));
     EXPECT_TRUE(Area("Room 3").Locked());
     EXPECT_TRUE(game.CastEnabled());
@@ -440,7 +440,7 @@ TEST_F(GameTapTest, MapTapsAreIgnoredWhileAPanelIsOpenOrClosing) {
     const Engine::Vector2 tips = OnScreen(TipsMarker("Room 1").GetTransform().Position());
     const int32_t money = State().UserState().Money;
     TapArea("Room 2");
-    Frames(30);
+    world_.Step(30);
     ASSERT_TRUE(Shown(game.UpgradePanel()));
     Tap(tips);  // open
     TapArea("Room 4");
@@ -449,7 +449,7 @@ TEST_F(GameTapTest, MapTapsAreIgnoredWhileAPanelIsOpenOrClosing) {
     TapControl("Upgrade Close");
     Tap(tips);  // fading out
     EXPECT_EQ(State().UserState().Money, money);
-    Frames(30);
+    world_.Step(30);
     ASSERT_FALSE(Shown(game.UpgradePanel()));
     Tap(OnScreen(TipsMarker("Room 1").GetTransform().Position()));
     EXPECT_EQ(State().UserState().Money, money + 7);
@@ -458,10 +458,10 @@ TEST_F(GameTapTest, MapTapsAreIgnoredWhileAPanelIsOpenOrClosing) {
 TEST_F(GameTapTest, APurchaseWithThePanelStillOpenIsInTheSaveAfterAQuit) {
     Game& game = Start();
     TapArea("Room 2");
-    Frames(30);
+    world_.Step(30);
     ASSERT_TRUE(Shown(game.UpgradePanel()));
     TapControl("Upgrade Button");  // the bed: 40 of 60
-    Frames(10);
+    world_.Step(10);
     EXPECT_EQ(Area("Room 2").UpgradableItems()[0]->Level(), 1);
     runtime_.ApplicationQuitting.Invoke();
     const std::string saved = SavedText();

@@ -54,7 +54,6 @@ protected:
         return world_.Get<T>(name);
     }
     const std::string& TextOf(const char* name) { return Get<Engine::RichTextLabel>(name).Text(); }
-    void RunFrames(int count) { world_.Step(count); }
 
     HotelTests::TestWorld world_{HotelTests::TestWorld::Options().Step(kStep)};
     Engine::LogCapture& log_ = world_.Log();
@@ -156,7 +155,7 @@ protected:
         // A pool placed away from the origin, so world and local differ, with two labels that
         // each rise 2 units over 1 s and fade over their last 0.5 s, linearly.
         Load("scenes/reward-labels.json");
-        RunFrames(1);  // the pool's first frame frees its items
+        world_.Step(1);  // the pool's first frame frees its items
         pool_ = Utils::RewardAnimation::Instance();
         if (!pool_) {
             throw std::runtime_error("no RewardAnimation loaded");
@@ -197,7 +196,7 @@ TEST_F(HudRewardTest, PoolStartsFreeAndHandsOutItemsInListOrderUntilExhausted) {
     EXPECT_TRUE(log_.Texts(Engine::LogLevel::Error).empty());
 
     // Once both effects have ended, the first item is the one taken again.
-    RunFrames(8);
+    world_.Step(8);
     EXPECT_FALSE(Busy("Item 1"));
     EXPECT_FALSE(Busy("Item 2"));
     pool_->PlayEffect({1, 1, 1}, 40);
@@ -213,18 +212,18 @@ TEST_F(HudRewardTest, LabelRisesThenFadesAndFreesItsItemWhenTheRiseEnds) {
     ExpectNear(root.GetTransform().LocalPosition(), {0, 0, 0});
     EXPECT_EQ(Label("Root 1").GetColor(), Engine::Color::White);
 
-    RunFrames(2);  // 0.25 s: a quarter of the rise, not fading yet
+    world_.Step(2);  // 0.25 s: a quarter of the rise, not fading yet
     ExpectNear(root.GetTransform().LocalPosition(), {0.5f, 0.5f, 0.5f});
     EXPECT_FLOAT_EQ(Label("Root 1").GetColor().a, 1.0f);
 
-    RunFrames(4);  // 0.75 s: halfway through the fade
+    world_.Step(4);  // 0.75 s: halfway through the fade
     ExpectNear(root.GetTransform().LocalPosition(), {1.5f, 1.5f, 1.5f});
     EXPECT_NEAR(Label("Root 1").GetColor().a, 0.5f, 1e-4f);
 
-    RunFrames(1);  // 0.875 s: still busy
+    world_.Step(1);  // 0.875 s: still busy
     EXPECT_TRUE(Busy("Item 1"));
 
-    RunFrames(1);  // 1 s: the rise is over, the text is gone and the item is free
+    world_.Step(1);  // 1 s: the rise is over, the text is gone and the item is free
     EXPECT_FALSE(Busy("Item 1"));
     ExpectNear(root.GetTransform().LocalPosition(), {2, 2, 2});
     EXPECT_NEAR(Label("Root 1").GetColor().a, 0.0f, 1e-4f);
@@ -232,7 +231,7 @@ TEST_F(HudRewardTest, LabelRisesThenFadesAndFreesItsItemWhenTheRiseEnds) {
 
 TEST_F(HudRewardTest, ReplayingMidEffectRestartsFromTheBottomFullyOpaque) {
     pool_->PlayEffect({0, 0, 0}, 5);
-    RunFrames(6);  // 0.75 s: risen and half faded
+    world_.Step(6);  // 0.75 s: risen and half faded
     auto& item = Get<Utils::RewardEffectItem>("Item 1");
     item.Play(7);
     EXPECT_EQ(Label("Root 1").Text(), "<sprite=0>+7");
@@ -241,14 +240,14 @@ TEST_F(HudRewardTest, ReplayingMidEffectRestartsFromTheBottomFullyOpaque) {
 
     // The first effect's tweens are gone: its end (0.25 s from here) neither frees the item
     // nor keeps fading the new text early.
-    RunFrames(2);
+    world_.Step(2);
     EXPECT_TRUE(Busy("Item 1"));
     EXPECT_FLOAT_EQ(Label("Root 1").GetColor().a, 1.0f);
     ExpectNear(Object("Root 1").GetTransform().LocalPosition(), {0.5f, 0.5f, 0.5f});
 
-    RunFrames(5);
+    world_.Step(5);
     EXPECT_TRUE(Busy("Item 1"));
-    RunFrames(1);
+    world_.Step(1);
     EXPECT_FALSE(Busy("Item 1"));
 }
 

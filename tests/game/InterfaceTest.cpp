@@ -121,7 +121,7 @@ protected:
         world_.LoadSceneText(kScene);
         popup_ = &Get<PopupBase>("Popup");
         group_ = &Get<Engine::CanvasGroup>("Popup");
-        RunFrames(1);
+        world_.Step(1);
     }
 
     GameObject& Object(const char* name) { return world_.Object(name); }
@@ -129,7 +129,6 @@ protected:
     T& Get(const char* name) {
         return world_.Get<T>(name);
     }
-    void RunFrames(int count) { world_.Step(count); }
     void Tap(Vector2 at) { world_.Tap(at); }
     std::string Playing(const char* name) {
         auto entry = Get<Engine::SkeletonGraphic>(name).GetAnimationState()->GetCurrent(0);
@@ -152,20 +151,20 @@ TEST_F(InterfaceTest, PopupStartsHiddenAndFadesInTakingInputFromTheStart) {
     EXPECT_TRUE(popup_->GetGameObject().ActiveSelf());
     EXPECT_TRUE(group_->Interactable());
     EXPECT_TRUE(group_->BlocksRaycasts());
-    RunFrames(2);
+    world_.Step(2);
     EXPECT_GT(group_->Alpha(), 0.0f);
     EXPECT_LT(group_->Alpha(), 1.0f);
-    RunFrames(2);
+    world_.Step(2);
     EXPECT_EQ(group_->Alpha(), 1.0f);
     EXPECT_FALSE(shown.IsCompleted());  // its flow goes on in the next frame
-    RunFrames(1);
+    world_.Step(1);
     EXPECT_TRUE(shown.IsCompleted());
 }
 
 TEST_F(InterfaceTest, APopupPlacedInactiveWakesInItsFirstShowingAndStaysShown) {
     auto& late = Get<PopupBase>("Late Popup");
     late.Show();
-    RunFrames(5);
+    world_.Step(5);
     EXPECT_TRUE(late.GetGameObject().ActiveSelf());
     EXPECT_EQ(Get<Engine::CanvasGroup>("Late Popup").Alpha(), 1.0f);
 }
@@ -173,22 +172,22 @@ TEST_F(InterfaceTest, APopupPlacedInactiveWakesInItsFirstShowingAndStaysShown) {
 TEST_F(InterfaceTest, AFadeCutShortByTheOtherJumpsAndTheCloseWinsOnlyWhenItEnds) {
     // Close while fading in: jumps to 1 and fades out to hidden.
     popup_->Show();
-    RunFrames(2);
+    world_.Step(2);
     Engine::Task<void> closed = popup_->CloseAsync();
     EXPECT_EQ(group_->Alpha(), 1.0f);
     EXPECT_FALSE(group_->Interactable());
-    RunFrames(5);
+    world_.Step(5);
     EXPECT_TRUE(closed.IsCompleted());
     EXPECT_FALSE(popup_->GetGameObject().ActiveSelf());
 
     // Show while fading out: jumps to 0, fades in, and the stopped close never hides it.
     popup_->Show();
-    RunFrames(4);
+    world_.Step(4);
     Engine::Task<void> stopped = popup_->CloseAsync();
-    RunFrames(2);
+    world_.Step(2);
     Engine::Task<void> shown = popup_->ShowAsync();
     EXPECT_EQ(group_->Alpha(), 0.0f);
-    RunFrames(6);
+    world_.Step(6);
     EXPECT_TRUE(shown.IsCompleted());
     EXPECT_TRUE(stopped.IsCompleted());
     EXPECT_TRUE(popup_->GetGameObject().ActiveSelf());
@@ -209,14 +208,14 @@ TEST_F(InterfaceTest, ReleaseCountsOnlyOutsideAFade) {
     };
     for (const Case& c : cases) {
         popup_->ForceClose();
-        RunFrames(1);
+        world_.Step(1);
         popup_->Show();
         Engine::Task<void> release = popup_->HandleReleaseAsync();
-        RunFrames(c.framesBeforeRelease);
+        world_.Step(c.framesBeforeRelease);
         popup_->Release();
-        RunFrames(1);
+        world_.Step(1);
         EXPECT_EQ(release.IsCompleted(), c.released) << c.name;
-        RunFrames(8);
+        world_.Step(8);
         EXPECT_EQ(release.IsCompleted(), c.released) << c.name << ", later";
     }
 }
@@ -247,14 +246,14 @@ TEST_F(InterfaceTest, BackKeyReleasesTheTopmostOpenPanelOnly) {
         SCOPED_TRACE(c.name);
         popup_->ForceClose();
         late.ForceClose();
-        RunFrames(1);
+        world_.Step(1);
         if (c.showPopup) {
             popup_->Show();
         }
         if (c.showLate) {
             late.Show();
         }
-        RunFrames(5);  // past the fade-in
+        world_.Step(5);  // past the fade-in
         Engine::Task<void> popupRelease =
             c.showPopup ? popup_->HandleReleaseAsync() : Engine::Task<void>{};
         Engine::Task<void> lateRelease =
@@ -266,7 +265,7 @@ TEST_F(InterfaceTest, BackKeyReleasesTheTopmostOpenPanelOnly) {
             blocker.AddRestriction(popup_);
         }
         input_.KeyDown(c.key);
-        RunFrames(2);
+        world_.Step(2);
         blocker.RemoveRestriction(popup_);
         if (c.showPopup) {
             EXPECT_EQ(popupRelease.IsCompleted(), c.popupReleased);
@@ -277,11 +276,11 @@ TEST_F(InterfaceTest, BackKeyReleasesTheTopmostOpenPanelOnly) {
     }
     // A press with no panel open is not kept for a panel that opens later.
     popup_->ForceClose();
-    RunFrames(1);
+    world_.Step(1);
     popup_->Show();
-    RunFrames(5);
+    world_.Step(5);
     Engine::Task<void> release = popup_->HandleReleaseAsync();
-    RunFrames(2);
+    world_.Step(2);
     EXPECT_FALSE(release.IsCompleted());
 }
 
@@ -298,23 +297,23 @@ TEST_F(InterfaceTest, ForceCloseEndsTheWaitForReleaseAlsoDuringAFade) {
     };
     for (const Case& c : cases) {
         popup_->ForceClose();
-        RunFrames(1);
+        world_.Step(1);
         Engine::Task<void> shown = popup_->ShowAsync();
         Engine::Task<void> release;
         if (c.waitingFirst) {
             release = popup_->HandleReleaseAsync();
         }
-        RunFrames(c.framesBeforeForceClose);
+        world_.Step(c.framesBeforeForceClose);
         popup_->ForceClose();
         EXPECT_FALSE(popup_->GetGameObject().ActiveSelf()) << c.name;
         EXPECT_EQ(group_->Alpha(), 0.0f) << c.name;
         EXPECT_TRUE(popup_->HandleClose().IsCompleted()) << c.name;
-        RunFrames(4);
+        world_.Step(4);
         if (!c.waitingFirst) {
             ASSERT_TRUE(shown.IsCompleted()) << c.name;
             release = popup_->HandleReleaseAsync();
         }
-        RunFrames(1);
+        world_.Step(1);
         EXPECT_TRUE(release.IsCompleted()) << c.name;
     }
 }
@@ -337,10 +336,10 @@ TEST_F(InterfaceTest, SkeletonButtonHoldsWhilePressedAndClicksOnlyWhileActive) {
     EXPECT_EQ(Playing("OK"), "idle");
 
     input_.FingerDown(1, center);
-    RunFrames(1);
+    world_.Step(1);
     EXPECT_EQ(Playing("OK"), "hold");
     input_.FingerUp(1, center);
-    RunFrames(1);
+    world_.Step(1);
     EXPECT_EQ(Playing("OK"), "idle");
     EXPECT_EQ(clicks, 1);
 
@@ -436,12 +435,12 @@ TEST_F(InterfaceTest, HighlightPopsInAndShowsTheHandOnlyAfterIt) {
     EXPECT_EQ(rectangle.Scale(), (Vector3{3, 3, 3}));
     EXPECT_EQ(rectangle.Size(), (Vector2{120, 80}));
     EXPECT_FALSE(hand.ActiveSelf());
-    RunFrames(1);  // 0.125 s
+    world_.Step(1);  // 0.125 s
     EXPECT_FALSE(hand.ActiveSelf());
     EXPECT_GT(rectangle.Scale().x, 1.0f);
-    RunFrames(1);  // 0.25 s: the pop-in has ended in this frame's tween step
+    world_.Step(1);  // 0.25 s: the pop-in has ended in this frame's tween step
     EXPECT_FALSE(hand.ActiveSelf());
-    RunFrames(1);  // its flow goes on
+    world_.Step(1);  // its flow goes on
     EXPECT_TRUE(shown.IsCompleted());
     EXPECT_TRUE(hand.ActiveSelf());
     EXPECT_EQ(rectangle.Scale(), (Vector3{1, 1, 1}));
@@ -451,7 +450,7 @@ TEST_F(InterfaceTest, HighlightPopsInAndShowsTheHandOnlyAfterIt) {
     highlight.ShowCircleAsync({0, 0, 0}, {50, 50}, CoordinationSpace::Canvas);
     EXPECT_FALSE(rectangle.GetGameObject().ActiveSelf());
     EXPECT_FALSE(hand.ActiveSelf());
-    RunFrames(2);
+    world_.Step(2);
     EXPECT_TRUE(overlay.IsCompleted());
     highlight.HideElements();
     EXPECT_EQ(Get<Engine::CanvasGroup>("Highlight").Alpha(), 1.0f);
@@ -482,13 +481,13 @@ TEST_F(InterfaceTest, PositionPlacesPivotsOnScreenAndCanvasUsesAnchoredCoordinat
     };
     for (const Case& c : cases) {
         highlight.ShowRectangleAsync(c.position, {100, 100}, c.space);
-        RunFrames(2);
+        world_.Step(2);
         EXPECT_EQ(rectangle.WorldPosition(), c.rectangleAt) << c.name;
         EXPECT_EQ(hand.WorldPosition(), c.rectangleAt) << c.name;
         EXPECT_EQ(rectangle.AnchoredPosition(), c.anchoredAt) << c.name;
         // The circle has no world-position case: x and y are anchored coordinates.
         highlight.ShowCircleAsync(c.position, {100, 100}, c.space);
-        RunFrames(3);
+        world_.Step(3);
         EXPECT_EQ(circle.AnchoredPosition(), (Vector2{300, 500})) << c.name;
         EXPECT_EQ(hand.AnchoredPosition(), (Vector2{300, 500})) << c.name;
     }
@@ -523,9 +522,9 @@ TEST_F(InterfaceTest, UpgradeEffectsTakeFreeGraphicsAndDropWhenThePoolIsBusy) {
     EXPECT_EQ(Playing("Effect 1"), "effect");
     EXPECT_EQ(Playing("Effect 2"), "effect");
 
-    RunFrames(3);
+    world_.Step(3);
     EXPECT_TRUE(first.ActiveSelf());
-    RunFrames(2);  // past the half-second effect
+    world_.Step(2);  // past the half-second effect
     EXPECT_FALSE(first.ActiveSelf());
     EXPECT_FALSE(second.ActiveSelf());
     EXPECT_EQ(pool.GetFreeGraphic(), &Get<Engine::SkeletonGraphic>("Effect 1"));

@@ -24,7 +24,7 @@ protected:
     // Opens Room 1's panel and buys the bed's next level: the star.
     void BuyTheStar(Game& game) {
         TapArea("Room 1");
-        Frames(30);
+        world_.Step(30);
         ASSERT_TRUE(Shown(game.UpgradePanel()));
         TapControl("Upgrade Button");
     }
@@ -72,21 +72,21 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
     EXPECT_LT(Engine::Vector3::Distance(*floor, west), 0.1f);
     // The panel was released: it closes, and its handling saves the second hotel.
     world_.StepUntil("the panel closes", 60, [&] { return !Shown(game.UpgradePanel()); });
-    Frames(2);
+    world_.Step(2);
     const std::string saved = SavedText();
     EXPECT_NE(saved.find("\"Level\": 1,"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"ID\": \"Suite 1\""), std::string::npos) << saved;
     EXPECT_EQ(saved.find("\"ID\": \"Room 1\""), std::string::npos) << saved;
     // Map taps wait while the transition covers the screen.
     TapArea("Suite 3");
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
 
     // The popup is up long before the block ends, and its control does nothing until then.
     world_.StepUntil("the popup takes touches", 300,
                      [&] { return game.LocationTransition()->Popup()->Interactable(); });
     TapControl("Transition Continue");
-    Frames(40);
+    world_.Step(40);
     EXPECT_TRUE(game.LocationTransition()->IsShown());
     world_.StepUntil("the block ends", 600, [&] { return !Blocker().IsRestricted(); });
     EXPECT_NEAR(Now() - levelUp, 6.5, 2 * kStep);
@@ -96,14 +96,14 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
     EXPECT_EQ(game.HotelIndex(), 1);
     EXPECT_EQ(State().UserState().Level, 1);
     TapArea("Suite 3");
-    Frames(30);
+    world_.Step(30);
     EXPECT_TRUE(Shown(game.UpgradePanel()));
 }
 
 TEST_F(LevelUpTest, AQuitInTheHalfSecondBeforeTheSwitchSavesTheWholeLevelUp) {
     Game& game = StartOneStarShort();
     BuyTheStar(game);
-    Frames(15);
+    world_.Step(15);
     ASSERT_EQ(game.HotelIndex(), 0);
     runtime_.ApplicationQuitting.Invoke();
     const std::string saved = SavedText();
@@ -126,7 +126,7 @@ TEST_F(LevelUpTest, ExperienceOnTheSecondHotelOnlyAccumulates) {
     for (int32_t i = 0; i < target + 5; ++i) {
         game.AddExp();
     }
-    Frames(60);
+    world_.Step(60);
     EXPECT_EQ(State().UserState().Exp, target + 5);
     EXPECT_EQ(State().UserState().Level, 1);
     EXPECT_GE(State().UserState().Money, 300);

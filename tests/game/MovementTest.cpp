@@ -167,8 +167,6 @@ protected:
         return walker;
     }
 
-    void Frames(int count) { world_.Step(count); }
-
     float ScaleX() const { return animation_->SkeletonAnimation()->GetSkeleton()->ScaleX(); }
 
     HotelTests::TestWorld world_;
@@ -182,9 +180,9 @@ TEST_F(WalkingTest, AWalkPlannedOnTheFloorArrivesAtItsSpeedAndDecidesAgain) {
     const WalkingState::DefaultData walk = WalkingState::Plan({-8, 0, 2}, {-2, 0, 2}, 2.0f);
     EXPECT_NEAR(walk.Duration, 3.0f, 1e-3f);
     walker.SwitchStateWithData<WalkingState>(walk);
-    Frames(150);  // 2.5 s
+    world_.Step(150);  // 2.5 s
     EXPECT_EQ(walker.Entry().entries, 1);
-    Frames(40);
+    world_.Step(40);
     EXPECT_EQ(walker.Entry().entries, 2);
     EXPECT_TRUE(Near(walker.GetTransform().Position(), Vector3{-2, 0, 2}, 1e-3f));
 }
@@ -193,11 +191,11 @@ TEST_F(WalkingTest, AWalkThatCouldNeverFinishEndsOnItsFirstTick) {
     Walker& walker = MakeWalker({-8, 0, 2}, false);
     // Already there: zero length, zero duration.
     walker.SwitchStateWithData<WalkingState>(WalkingState::Plan({-8, 0, 2}, {-8, 0, 2}, 2.0f));
-    Frames(1);
+    world_.Step(1);
     EXPECT_EQ(walker.Entry().entries, 2);
     // No route at all: one warning, and the walker decides again where it stands.
     walker.SwitchStateWithData<WalkingState>(WalkingState::DefaultData{{}, 3.0f});
-    Frames(1);
+    world_.Step(1);
     EXPECT_EQ(walker.Entry().entries, 3);
     EXPECT_EQ(log_.Texts(Engine::LogLevel::Warning).size(), 1u);
 }
@@ -209,7 +207,7 @@ TEST_F(WalkingTest, AnUnroutableDestinationLandsOnTheNearestFloor) {
     EXPECT_EQ(path.Status(), Engine::NavPathStatus::Invalid);
     EXPECT_EQ(log_.Texts(Engine::LogLevel::Warning).size(), 1u);
     walker.SwitchStateWithData<WalkingState>(walk);
-    Frames(1);
+    world_.Step(1);
     EXPECT_EQ(walker.Entry().entries, 2);
     const Vector3 at = walker.GetTransform().Position();
     EXPECT_NEAR(at.x, 0.0f, 0.05f);
@@ -220,21 +218,21 @@ TEST_F(WalkingTest, AnUnroutableDestinationLandsOnTheNearestFloor) {
 TEST_F(WalkingTest, TheFigureFacesTheDirectionOfTravel) {
     Walker& walker = MakeWalker({0, 0, 2}, true);
     walker.SwitchStateWithData<WalkingState>(WalkingState::Plan({0, 0, 2}, {-8, 0, 2}, 2.0f));
-    Frames(12);  // past the first sample at 0.1 s
+    world_.Step(12);  // past the first sample at 0.1 s
     EXPECT_EQ(ScaleX(), 1.0f);
     walker.SwitchStateWithData<WalkingState>(
         WalkingState::Plan(walker.GetTransform().Position(), {8, 0, 2}, 2.0f));
-    Frames(14);  // samples come every 0.1 s of frame time, whichever walk runs
+    world_.Step(14);  // samples come every 0.1 s of frame time, whichever walk runs
     EXPECT_EQ(ScaleX(), -1.0f);
     // Standing still between two samples counts as "not decreasing".
     walker.SwitchStateWithData<WalkingState>(
         WalkingState::Plan(walker.GetTransform().Position(),
                            walker.GetTransform().Position() - Vector3{1, 0, 0}, 2.0f));
-    Frames(40);
+    world_.Step(40);
     ASSERT_EQ(ScaleX(), 1.0f);
     const Vector3 here = walker.GetTransform().Position();
     walker.SwitchStateWithData<WalkingState>(WalkingState::DefaultData{{here, here}, 1.0f});
-    Frames(20);
+    world_.Step(20);
     EXPECT_EQ(ScaleX(), -1.0f);
 }
 
@@ -271,9 +269,9 @@ TEST_F(WalkingTest, AWalkToTheLineEndsAtTheSlotFreeOnArrival) {
     // Places 0 and 1 (x = 6 and 4) are taken; the free slot is x = 2.
     Walker& walker = MakeWalker({-9, 0, 2}, false);
     walker.SwitchStateWithData<WalkingStateQueue>(WalkingStateQueue::DefaultData{queue});
-    Frames(120);                // 2 s, 4 of 11 units
+    world_.Step(120);           // 2 s, 4 of 11 units
     queue->Leave(firstTicket);  // the line moves up: the free slot is now x = 4
-    Frames(600);
+    world_.Step(600);
     EXPECT_EQ(walker.Entry().entries, 2);
     EXPECT_TRUE(Near(walker.GetTransform().Position(), queue->GetPositionForIndex(1), 1e-2f));
 }

@@ -26,6 +26,7 @@
 #include "engine/Render/CanvasRect.h"
 #include "engine/Render/RichTextLabel.h"
 #include "engine/Render/Screen.h"
+#include "engine/Render/ScreenPoint.h"
 #include "engine/Services/Log.h"
 #include "engine/Services/TextFile.h"
 #include "engine/UI/Button.h"
@@ -117,8 +118,11 @@ protected:
     }
     // Where a world point is on the screen [pixels].
     static Engine::Vector2 OnScreen(const Engine::Vector3& world) {
-        const Engine::Vector3 point = Engine::Camera::Main()->WorldToScreenPoint(world);
-        return {point.x, point.y};
+        const std::optional<Engine::Vector2> point = Engine::ScreenPoint::OfWorld(world);
+        if (!point) {
+            throw std::runtime_error("a world point the camera does not show");
+        }
+        return *point;
     }
     void Down(Engine::Vector2 at, int finger = 1) {
         input_.FingerDown(finger, at);
@@ -139,20 +143,15 @@ protected:
     // A tap in the middle of a UI control, found by its object's name.
     void TapControl(const std::string& name) {
         Engine::GameObject* control = runtime_.FindObject(name);
-        const auto rect = control ? Engine::CanvasRect::ScreenRectOf(*control) : std::nullopt;
-        if (!rect) {
+        const auto point = control ? Engine::ScreenPoint::Of(*control) : std::nullopt;
+        if (!point) {
             throw std::runtime_error("no control " + name + " on the screen");
         }
-        Tap(rect->Center());
+        Tap(*point);
     }
     // A tap on the middle of an area's building.
     void TapArea(const std::string& name) {
         Tap(OnScreen(Area(name).GetTransform().TransformPoint({0, 0.8f, 0})));
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world_.Step();
-        }
     }
     bool Shown(const Utils::PopupBase* panel) const {
         return panel->GetGameObject().ActiveInHierarchy();

@@ -28,7 +28,10 @@ namespace {
 using Gameplay::Character::GuestCharacter;
 using HotelTests::HotelWorld;
 
+// The build sets the length (CMakeLists.txt): two hours, and less under the sanitizers.
 constexpr double kSoakSeconds = HOTEL_SOAK_SECONDS;
+// Of each kind of work, at least this many in the run: 50 in two hours.
+constexpr int kLeastWork = static_cast<int>(50 * kSoakSeconds / 7200);
 constexpr double kStuckAfter = 60.0;  // [s] without a state change
 constexpr int kSampleEvery = 30;      // frames between looks at the live guests
 
@@ -107,7 +110,8 @@ void PrintTo(const SoakCase& c, std::ostream* out) {
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
-// A hotel, every area bought, for two simulated hours: nobody gets stuck, guests and cars stay
+// A hotel, every area bought, for two simulated hours (half an hour under the sanitizers):
+// nobody gets stuck, guests and cars stay
 // bounded, the money is exactly what was paid, and the same seed repeats the run.
 TEST_P(Soak, AHotelRunsForHoursAndRepeatsWithItsSeed) {
     const SoakCase& c = GetParam();
@@ -126,9 +130,9 @@ TEST_P(Soak, AHotelRunsForHoursAndRepeatsWithItsSeed) {
     EXPECT_EQ(first.moneyGained, first.stats.paidAtReception + first.stats.paidAtRestaurant +
                                      first.stats.tipsCollected);
     // The hotel did its work all along, not once.
-    EXPECT_GT(first.stats.guestsLeft, 50);
-    EXPECT_GT(first.stats.roomsCleaned, 50);
-    EXPECT_GT(first.stats.meals, 50);
+    EXPECT_GT(first.stats.guestsLeft, kLeastWork);
+    EXPECT_GT(first.stats.roomsCleaned, kLeastWork);
+    EXPECT_GT(first.stats.meals, kLeastWork);
     EXPECT_GE(first.stats.checkIns, first.stats.guestsLeft);
     EXPECT_GT(first.stats.tipsLeft, 0);
 

@@ -71,7 +71,7 @@ TEST_F(TutorialTest, TeachesTheRoomWithTwoPressesAndTheEnergyAreaWithOneThenIsSa
     EXPECT_TRUE(Blocker().IsRestricted());
     // Only the room taught takes taps.
     TapArea("Room 2");
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
     TapArea("Room 1");
     UntilButtonFramed();
@@ -81,12 +81,12 @@ TEST_F(TutorialTest, TeachesTheRoomWithTwoPressesAndTheEnergyAreaWithOneThenIsSa
     TapControl("Upgrade Button");
     EXPECT_EQ(LevelOf("Room 1", "Bed"), 2);
     EXPECT_EQ(Tutorial().RequestedRemaining(), 1);
-    Frames(10);
+    world_.Step(10);
     EXPECT_TRUE(Shown(game.UpgradePanel()));  // one press is not enough
     EXPECT_TRUE(HeldToTheFramedButton());
     TapControl("Upgrade Button");
     EXPECT_EQ(LevelOf("Room 1", "Bed"), 3);
-    Frames(2);
+    world_.Step(2);
     EXPECT_TRUE(Blocker().IsRestricted());
     world_.StepUntil("the room's panel closes", 300, [&] { return !Shown(game.UpgradePanel()); });
     EXPECT_FALSE(State().UserState().TutorialPassed);
@@ -95,7 +95,7 @@ TEST_F(TutorialTest, TeachesTheRoomWithTwoPressesAndTheEnergyAreaWithOneThenIsSa
     UntilCircled();
     EXPECT_TRUE(Blocker().IsRestricted());
     TapArea("Room 1");
-    Frames(30);
+    world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
     TapArea("Energy Room");
     UntilButtonFramed();
@@ -104,7 +104,7 @@ TEST_F(TutorialTest, TeachesTheRoomWithTwoPressesAndTheEnergyAreaWithOneThenIsSa
     EXPECT_EQ(LevelOf("Energy Room", "Generator 1"), 3);
     EXPECT_EQ(LevelOf("Room 1", "Bed"), 3);
     // Another source blocking input keeps it blocked after the tutorial.
-    Frames(2);
+    world_.Step(2);
     Blocker().AddRestriction(&game);
     world_.StepUntil("the tutorial is passed", 600,
                      [&] { return State().UserState().TutorialPassed; });
@@ -129,12 +129,12 @@ TEST_F(TutorialTest, WhileTheButtonIsFramedOnlyItTakesInput) {
     auto* panel = game.UpgradePanel();
     TapControl("Upgrade Close");
     input_.KeyDown(Engine::KeyCode::Escape);
-    Frames(30);
+    world_.Step(30);
     EXPECT_TRUE(panel->IsOpen());
     TapControl("Upgrade Entry 2");  // the lamp
     EXPECT_EQ(panel->SelectedItem(), panel->Items()[0].Get());
     TapControl("Upgrade Button");
-    Frames(10);
+    world_.Step(10);
     TapControl("Upgrade Button");
     EXPECT_EQ(LevelOf("Room 1", "Bed"), 3);
     EXPECT_EQ(LevelOf("Room 1", "Lamp"), 0);
@@ -151,7 +151,7 @@ TEST_F(TutorialTest, APanelClosedBeforeItsPressesBringsTheCircleBack) {
     TapArea("Room 1");
     UntilButtonFramed();
     TapControl("Upgrade Button");
-    Frames(10);
+    world_.Step(10);
     game.UpgradePanel()->Release();
     world_.StepUntil("the panel closes", 300, [&] { return !Shown(game.UpgradePanel()); });
     UntilCircled();
@@ -178,9 +178,9 @@ TEST_F(TutorialTest, APressTheButtonDoesNotAcceptIsNotCounted) {
     UntilButtonFramed();
     TapControl("Upgrade Button");
     EXPECT_EQ(State().UserState().Money, 0);
-    Frames(10);
+    world_.Step(10);
     TapControl("Upgrade Button");  // inactive now: money is short
-    Frames(10);
+    world_.Step(10);
     EXPECT_EQ(LevelOf("Room 1", "Bed"), 2);
     EXPECT_EQ(Tutorial().RequestedRemaining(), 1);
     EXPECT_FALSE(State().UserState().TutorialPassed);
@@ -218,7 +218,7 @@ TEST_P(TutorialSkipTest, AScriptWhoseAreaIsLockedIsSkippedWithAWarning) {
         TapArea("Room 1");
         UntilButtonFramed();
         TapControl("Upgrade Button");
-        Frames(10);
+        world_.Step(10);
         TapControl("Upgrade Button");
         world_.StepUntil("the room's panel closes", 300,
                          [&] { return !Shown(game.UpgradePanel()); });

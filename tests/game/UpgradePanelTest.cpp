@@ -128,12 +128,7 @@ protected:
     void Open(const std::string& area = "Suite") {
         Gameplay::Game& game = *Gameplay::Game::Instance();
         game.HandleUpgradePanel(&world_.Get<Gameplay::Upgrades::UpgradableArea>(area));
-        Frames(12);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world_.Step();
-        }
+        world_.Step(12);
     }
     UIUpgradePanel& Panel() { return world_.Get<UIUpgradePanel>("Panel"); }
     UpgradableItem& Bed() { return world_.Get<UpgradableItem>("Bed"); }
@@ -222,11 +217,11 @@ TEST_F(UpgradePanelTest, LevelStepFiveStarsTheFifthLevelGrantsOneExpAndEmptiesTh
         EXPECT_EQ(Sound("Star Sound").PlayCount(), stars + (step.exp == 1 ? 1u : 0u));
         EXPECT_EQ(Sound("Upgrade Sound").OneShotCount(), upgrades + 1);
         // The block is lifted 100 ms after the purchase, not before.
-        Frames(5);
+        world_.Step(5);
         EXPECT_TRUE(Blocked());
-        Frames(2);
+        world_.Step(2);
         EXPECT_FALSE(Blocked());
-        Frames(90);  // the effect ends and frees its graphic
+        world_.Step(90);  // the effect ends and frees its graphic
     }
     EXPECT_EQ(State().UserState().Money, 1);
     EXPECT_EQ(Text("Button"), "80");
