@@ -86,7 +86,9 @@ SoakResult RunSoak(const Core::State::UserState& save, uint32_t seed) {
     }
     const double end = runtime.GetClock().Time();
     for (GuestCharacter* guest : runtime.FindObjectsOfType<GuestCharacter>()) {
-        const double unchanged = end - lastChange[guest->Number()];
+        // A guest that came after the last look has only just begun.
+        const auto seen = lastChange.find(guest->Number());
+        const double unchanged = seen == lastChange.end() ? 0.0 : end - seen->second;
         result.longestUnchanged = std::max(result.longestUnchanged, unchanged);
         if (unchanged > kStuckAfter) {
             ++result.stuckGuests;
