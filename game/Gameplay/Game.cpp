@@ -14,11 +14,11 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
-#include "engine/Render/Canvas.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
 #include "engine/Tween/Easing.h"
+#include "engine/UI/UiHitTest.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/UI/UserStateDisplay.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
@@ -129,7 +129,7 @@ void Game::HandleTaps() {
         _beginMousePosition = pointer;
         // A touch that begins on a HUD chip, a panel or a control is theirs, also while UI input
         // is blocked; the tutorial's dimming takes no touches, so a taught area's tap goes on.
-        _selectingIsValid = !Engine::Canvas::IsOverInteractive({pointer.x, pointer.y});
+        _selectingIsValid = !Engine::UiHitTest::IsOverInteractive({pointer.x, pointer.y});
     }
     // The release frame counts too: a finger may lift far from where it was last seen held.
     if ((Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonUp(0)) &&

@@ -31,7 +31,7 @@ namespace Gameplay {
 //
 // Taps, every frame while taps are enabled and at most one touch is down: a press of the
 // primary pointer starts a selection, unless it lands on the interface (a graphic that takes
-// touches, Canvas::IsOverInteractive), whether or not UI input is blocked; moving it farther
+// touches, UiHitTest::IsOverInteractive), whether or not UI input is blocked; moving it farther
 // than TapDeadZone() from where it went down (checked while held and at the release) cancels
 // it; a release that is still selecting casts a ray from the main camera through the release
 // point. Of the hits (farthest first), the last whose object carries RoomTips and the last whose

@@ -146,6 +146,7 @@ protected:
 
     Engine::GameObject& Object(const char* name) { return world_.Object(name); }
     Vector3 CameraPosition() const { return camera_->GetTransform().LocalPosition(); }
+    void RunFrames(int count) { world_.Step(count); }
 
     HotelTests::TestWorld world_{HotelTests::TestWorld::Options().Step(kStep).Screen(200, 100)};
     Engine::LogCapture& log_ = world_.Log();
@@ -172,7 +173,7 @@ TEST_F(CameraControllerTest, WantedSizeIsClampedOnTheNextFrameAndWrittenBack) {
         SCOPED_TRACE(c.name);
         controller.SetOrthographicSize(c.wanted);
         EXPECT_FLOAT_EQ(controller.OrthographicSize(), c.wanted);  // kept until the frame
-        world_.Step(1);
+        RunFrames(1);
         EXPECT_FLOAT_EQ(controller.OrthographicSize(), c.applied);
         EXPECT_FLOAT_EQ(camera_->Size(), c.applied);
     }
@@ -197,11 +198,11 @@ TEST_F(CameraControllerTest, CreationAndFirstFrameHoldOnlyTheCentreInsideTheLimi
     ExpectNear(CameraPosition(), {0.0f, 20.0f, kCameraZ});
     ExpectNear(controller.CameraRect(), {});
 
-    world_.Step(1);
+    RunFrames(1);
     ExpectNear(CameraPosition(), {0.0f, 20.0f, kCameraZ});
     ExpectNear(controller.CameraRect(), {-6.0f, 17.0f, 12.0f, 6.0f});
 
-    world_.Step(1);  // from now on the whole view stays inside
+    RunFrames(1);  // from now on the whole view stays inside
     ExpectNear(CameraPosition(), {6.0f, 17.0f, kCameraZ});
     ExpectNear(controller.TravelCameraPosition(), {6.0f, 17.0f, kCameraZ});
     ExpectNear(controller.CameraRect(), {0.0f, 14.0f, 12.0f, 6.0f});
@@ -229,22 +230,22 @@ TEST_F(CameraControllerTest, ViewLargerThanTheLimitSitsOnItsLeftOrBottomEdge) {
         setup.limit = c.limit;
         setup.travel = c.travel;
         WorldMapCameraController& controller = Load(setup);
-        world_.Step(3);
+        RunFrames(3);
         ExpectNear(CameraPosition(), c.expected);
         ExpectNear(controller.TravelCameraPosition(), c.expected);
         world_.Runtime().UnloadScene(world_.Runtime().SceneAt(0));
-        world_.Step(1);
+        RunFrames(1);
     }
 }
 
 TEST_F(CameraControllerTest, WrittenPositionKeepsItsValueUntilTheFrameAndLosesItsZ) {
     WorldMapCameraController& controller = Load({});
-    world_.Step(2);
+    RunFrames(2);
     controller.SetTravelCameraPosition({25.0f, 8.0f, 99.0f});
     ExpectNear(controller.TravelCameraPosition(), {25.0f, 8.0f, 99.0f});
     ExpectNear(CameraPosition(), {20.0f, 10.0f, kCameraZ});  // not moved yet
 
-    world_.Step(1);
+    RunFrames(1);
     ExpectNear(controller.TravelCameraPosition(), {25.0f, 8.0f, kCameraZ});
     ExpectNear(CameraPosition(), {25.0f, 8.0f, kCameraZ});
 }
@@ -254,16 +255,16 @@ TEST_F(CameraControllerTest, SizeChangeIsHonouredByThePositionClampOneFrameLater
     setup.size = 2.0f;  // an 8 x 4 view
     setup.travel = {35.0f, 10.0f, 0.0f};
     WorldMapCameraController& controller = Load(setup);
-    world_.Step(2);
+    RunFrames(2);
     ExpectNear(CameraPosition(), {35.0f, 10.0f, kCameraZ});
 
     controller.SetOrthographicSize(6.0f);  // a 24 x 12 view: its right edge would be at 47
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(camera_->Size(), 6.0f);
     ExpectNear(CameraPosition(), {35.0f, 10.0f, kCameraZ});  // clamped with the old view
     ExpectNear(controller.CameraRect(), {23.0f, 4.0f, 24.0f, 12.0f});
 
-    world_.Step(1);
+    RunFrames(1);
     ExpectNear(CameraPosition(), {28.0f, 10.0f, kCameraZ});
 }
 
@@ -279,7 +280,7 @@ TEST_F(CameraControllerTest, ListenersAreToldInOrderAfterTheCameraMoved) {
     controller.AddUpdateListener(&first);  // duplicates are kept
 
     controller.SetTravelCameraPosition({30.0f, 12.0f, 0.0f});
-    world_.Step(1);
+    RunFrames(1);
     ASSERT_EQ(calls.size(), 3u);
     const int order[] = {1, 2, 1};
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -290,7 +291,7 @@ TEST_F(CameraControllerTest, ListenersAreToldInOrderAfterTheCameraMoved) {
 
     calls.clear();
     controller.RemoveUpdateListener(&first);  // the first registration only
-    world_.Step(1);
+    RunFrames(1);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].who, 2);
     EXPECT_EQ(calls[1].who, 1);
@@ -299,7 +300,7 @@ TEST_F(CameraControllerTest, ListenersAreToldInOrderAfterTheCameraMoved) {
     controller.RemoveUpdateListener(&first);
     controller.RemoveUpdateListener(&first);  // absent: no effect
     controller.RemoveUpdateListener(&second);
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_TRUE(calls.empty());
 }
 
@@ -310,14 +311,14 @@ TEST_F(CameraControllerTest, DisabledControllerShowsDefaultSizeAndReenablingRest
     std::vector<Recorder::Call> calls;
     Recorder listener(1, *camera_, calls);
     controller.AddUpdateListener(&listener);
-    world_.Step(1);
+    RunFrames(1);
 
     controller.DisableController();
     EXPECT_FLOAT_EQ(camera_->Size(), 5.0f);
     calls.clear();
     controller.SetTravelCameraPosition({-50.0f, 8.0f, 0.0f});
     controller.SetOrthographicSize(100.0f);
-    world_.Step(2);
+    RunFrames(2);
     EXPECT_TRUE(calls.empty());
     EXPECT_FLOAT_EQ(camera_->Size(), 5.0f);
     ExpectNear(CameraPosition(), {20.0f, 10.0f, kCameraZ});
@@ -327,7 +328,7 @@ TEST_F(CameraControllerTest, DisabledControllerShowsDefaultSizeAndReenablingRest
     controller.EnableController();  // applied at once, not on the next frame
     EXPECT_FLOAT_EQ(camera_->Size(), 3.5f);
     ExpectNear(CameraPosition(), {6.0f, 8.0f, kCameraZ});  // rectangle of the last frame: 12 wide
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -352,11 +353,11 @@ TEST_F(CameraControllerTest, FollowCoversItsShareOfTheWayInTheParentsCoordinates
         RigSetup setup;
         setup.followSpeed = c.followSpeed;
         WorldMapCameraController& controller = Load(setup);
-        world_.Step(1);
+        RunFrames(1);
         ExpectNear(controller.TravelCameraPosition(), c.afterOneFrame);
         ExpectNear(CameraPosition(), c.afterOneFrame);
         world_.Runtime().UnloadScene(world_.Runtime().SceneAt(0));
-        world_.Step(1);
+        RunFrames(1);
     }
 }
 
@@ -395,12 +396,12 @@ TEST_F(CameraControllerTest, UnFocusTargetsTheFocusSizePlusFourWhateverTheSizeWa
         setup.maxSize = 8.0f;
         WorldMapCameraController& controller = Load(setup);
         controller.SetOrthographicSize(start);  // as a pinch may leave it
-        world_.Step(1);
+        RunFrames(1);
         WorldMapCameraPinchZoom::Instance()->UnFocus();
-        world_.Step(2);
+        RunFrames(2);
         EXPECT_FLOAT_EQ(controller.OrthographicSize(), 6.5f);
         world_.Runtime().UnloadScene(world_.Runtime().SceneAt(0));
-        world_.Step(1);
+        RunFrames(1);
     }
 }
 
@@ -408,25 +409,25 @@ TEST_F(CameraControllerTest, LookAtGlidesToOneUnitBelowTheTargetInTheRootsCoordi
     WorldMapCameraController& controller = Load({});
     WorldMapCameraPinchZoom& zoom = *WorldMapCameraPinchZoom::Instance();
     const Engine::Transform& world = Object("World").GetTransform();
-    world_.Step(1);
+    RunFrames(1);
 
     // The first move is replaced halfway; its task completes all the same.
     Engine::Task<void> replaced = zoom.LookAtPositionSmoothAsync(
         world.TransformPoint({30.0f, 4.0f, 0.0f}) + Vector3::Up, 0.5f, Engine::Ease::Linear);
-    world_.Step(2);
+    RunFrames(2);
     ExpectNear(controller.TravelCameraPosition(), {25.0f, 7.0f, kCameraZ});
     const Vector3 target = world.TransformPoint({15.0f, 8.0f, 3.0f}) + Vector3::Up;
     Engine::Task<void> move = zoom.LookAtPositionSmoothAsync(target, 0.5f, Engine::Ease::Linear);
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_TRUE(replaced.IsCompleted());
     EXPECT_FALSE(move.IsCompleted());
     ExpectNear(controller.TravelCameraPosition(), {22.5f, 7.25f, kCameraZ});
 
-    world_.Step(4);
+    RunFrames(4);
     ExpectNear(controller.TravelCameraPosition(), {15.0f, 8.0f, kCameraZ});
     ExpectNear(CameraPosition(), {15.0f, 8.0f, kCameraZ});
     EXPECT_FALSE(zoom.IsMoving());
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_TRUE(move.IsCompleted());
 }
 
@@ -438,7 +439,7 @@ TEST_F(CameraControllerTest, DeactivateAndActivateStopMovesWhereTheyAre) {
         SCOPED_TRACE(deactivate ? "Deactivate" : "Activate");
         controller.SetOrthographicSize(3.0f);
         controller.SetTravelCameraPosition({20.0f, 10.0f, 0.0f});
-        world_.Step(1);
+        RunFrames(1);
         zoom.Focus();
         Engine::Task<void> look = zoom.LookAtPositionSmoothAsync(
             Object("Target").GetTransform().Position(), 1.0f, Engine::Ease::Linear);
@@ -452,7 +453,7 @@ TEST_F(CameraControllerTest, DeactivateAndActivateStopMovesWhereTheyAre) {
         }
         EXPECT_EQ(zoom.Activated(), !deactivate);
         EXPECT_FALSE(zoom.IsMoving());
-        world_.Step(2);
+        RunFrames(2);
         EXPECT_FLOAT_EQ(controller.OrthographicSize(), size);
         ExpectNear(controller.TravelCameraPosition(), travel);
         EXPECT_TRUE(look.IsCompleted());
@@ -465,7 +466,7 @@ TEST_F(CameraControllerTest, LookCameraCopiesTheRootsWorldRotationOnStartAndOnEn
     Load({});
     Engine::Transform& sign = Object("Sign").GetTransform();
     Engine::Transform& world = Object("World").GetTransform();
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_TRUE(Engine::ApproxEqual(sign.Rotation(), world.Rotation(), 1e-4f));
 
     Object("Holder").GetTransform().SetLocalEulerAngles({0.0f, -60.0f, 20.0f});
@@ -478,10 +479,10 @@ TEST_F(CameraControllerTest, LookCameraCopiesTheRootsWorldRotationOnStartAndOnEn
 TEST_F(CameraControllerTest, WaveAnimationBobsAroundItsStartHeightAndKeepsXAndZ) {
     Load({});  // amplitude 2, a quarter turn per frame, start at local (3, 1, 4)
     Engine::Transform& marker = Object("Marker").GetTransform();
-    world_.Step(1);
+    RunFrames(1);
     ExpectNear(marker.LocalPosition(), {3.0f, 3.0f, 4.0f});
     marker.SetLocalPosition({7.0f, 3.0f, -2.0f});  // moved sideways by other code
-    world_.Step(2);
+    RunFrames(2);
     ExpectNear(marker.LocalPosition(), {7.0f, -1.0f, -2.0f});
 }
 
@@ -501,7 +502,7 @@ protected:
         setup.eventSystem = true;
         Load(setup);
         zoom_ = WorldMapCameraPinchZoom::Instance();
-        world_.Step(1);
+        RunFrames(1);
     }
 
     // Back to the start: size 3 at (20, 10), no touch state left over.
@@ -509,7 +510,7 @@ protected:
         zoom_->Activate();
         controller_->SetOrthographicSize(size);
         controller_->SetTravelCameraPosition(kStart);
-        world_.Step(1);
+        RunFrames(1);
     }
     Vector3 Moved() const { return controller_->TravelCameraPosition() - kStart; }
     // The world point (in travel coordinates) shown at `pixel` of the 200 x 100 screen.
@@ -568,7 +569,7 @@ TEST_F(CameraTouchTest, DragPansFromItsSecondFrameAndGlidesFromItsLastMovingFram
             } else if (f.kind == F::Up) {
                 c.finger ? input_.FingerUp(1, f.at) : input_.PointerUp(f.at);
             }
-            world_.Step(1);
+            RunFrames(1);
             SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i));
             ExpectNear(Moved(), f.moved);
         }
@@ -601,7 +602,7 @@ TEST_F(CameraTouchTest, PinchZoomsAboutTheMidpointAndSpringsBackIntoTheLimits) {
         auto [a, b] = fingers(c.fromDistance);
         input_.FingerDown(1, a);
         input_.FingerDown(2, b);
-        world_.Step(1);
+        RunFrames(1);
         ExpectNear(Moved(), {});  // the first pinch frame moves nothing
         EXPECT_FLOAT_EQ(controller_->OrthographicSize(), c.size);
 
@@ -609,7 +610,7 @@ TEST_F(CameraTouchTest, PinchZoomsAboutTheMidpointAndSpringsBackIntoTheLimits) {
         std::tie(a, b) = fingers(c.toDistance);
         input_.FingerMove(1, a);
         input_.FingerMove(2, b);
-        world_.Step(1);
+        RunFrames(1);
         EXPECT_NEAR(controller_->OrthographicSize(), c.pinched, 1e-4f);
         if (c.pinched < 6.0f) {  // a size held by the bound moves the point, as it should
             const Engine::Vector2 after = Under({150.0f, 60.0f});
@@ -620,20 +621,20 @@ TEST_F(CameraTouchTest, PinchZoomsAboutTheMidpointAndSpringsBackIntoTheLimits) {
         // One finger lifts: the other holds the view still until it lifts too.
         const Vector3 pinchedAt = controller_->TravelCameraPosition();
         input_.FingerUp(2, b);
-        world_.Step(1);
+        RunFrames(1);
         input_.FingerMove(1, {20.0f, 10.0f});
-        world_.Step(1);
+        RunFrames(1);
         input_.FingerUp(1, {20.0f, 10.0f});
-        world_.Step(1);
+        RunFrames(1);
         ExpectNear(controller_->TravelCameraPosition(), pinchedAt);
         EXPECT_NEAR(controller_->OrthographicSize(), c.pinched, 1e-4f);
 
-        world_.Step(1);
+        RunFrames(1);
         EXPECT_NEAR(controller_->OrthographicSize(), c.released, 1e-4f);
         if (c.pinched != c.released) {
             const float limit = c.pinched < 2.5f ? 2.5f : 5.0f;
             for (int i = 0; i < 20; ++i) {
-                world_.Step(1);
+                RunFrames(1);
                 if (c.pinched < limit) {
                     EXPECT_LE(controller_->OrthographicSize(), limit);  // toward it, not beyond
                 } else {
@@ -646,10 +647,10 @@ TEST_F(CameraTouchTest, PinchZoomsAboutTheMidpointAndSpringsBackIntoTheLimits) {
 
         // A new drag starts afresh.
         input_.FingerDown(1, {100.0f, 50.0f});
-        world_.Step(1);
+        RunFrames(1);
         ExpectNear(controller_->TravelCameraPosition(), pinchedAt);
         input_.FingerUp(1, {100.0f, 50.0f});
-        world_.Step(1);
+        RunFrames(1);
     }
 }
 
@@ -668,11 +669,11 @@ TEST_F(CameraTouchTest, SequenceBegunOverUiOrWhileBlockedNeitherMovesNorLetsAGli
         SCOPED_TRACE(c.name);
         Reset(2.0f);  // below the zoom limit: a running spring-back would grow it
         input_.PointerDown({150.0f, 50.0f});
-        world_.Step(1);
+        RunFrames(1);
         input_.PointerMove({140.0f, 50.0f});
-        world_.Step(1);
+        RunFrames(1);
         input_.PointerUp({140.0f, 50.0f});
-        world_.Step(2);  // gliding and springing back
+        RunFrames(2);  // gliding and springing back
         ASSERT_GT(controller_->OrthographicSize(), 2.0f);
 
         if (c.blocked) {
@@ -681,14 +682,14 @@ TEST_F(CameraTouchTest, SequenceBegunOverUiOrWhileBlockedNeitherMovesNorLetsAGli
         const Vector3 at = controller_->TravelCameraPosition();
         const float size = controller_->OrthographicSize();
         input_.PointerDown(c.down);
-        world_.Step(1);
+        RunFrames(1);
         if (c.blocked) {
             blocker.RemoveRestriction(zoom_);  // the decision holds for the whole sequence
         }
         input_.PointerMove(c.down + Engine::Vector2{60.0f, 30.0f});
-        world_.Step(1);
+        RunFrames(1);
         input_.PointerUp(c.down + Engine::Vector2{60.0f, 30.0f});
-        world_.Step(3);
+        RunFrames(3);
         ExpectNear(controller_->TravelCameraPosition(), at);
         EXPECT_FLOAT_EQ(controller_->OrthographicSize(), size);
     }
@@ -697,22 +698,22 @@ TEST_F(CameraTouchTest, SequenceBegunOverUiOrWhileBlockedNeitherMovesNorLetsAGli
 TEST_F(CameraTouchTest, DragDuringAScriptedMoveDoesNothing) {
     zoom_->Focus();  // to 2.5 over 0.15 s
     input_.FingerDown(1, {100.0f, 50.0f});
-    world_.Step(1);
+    RunFrames(1);
     input_.FingerMove(1, {60.0f, 20.0f});
-    world_.Step(1);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(controller_->OrthographicSize(), 2.5f);
     ExpectNear(Moved(), {});
     // The press began during the move and was never judged: it does not drag after it either.
     input_.FingerMove(1, {20.0f, 20.0f});
-    world_.Step(1);
+    RunFrames(1);
     ExpectNear(Moved(), {});
     input_.FingerUp(1, {20.0f, 20.0f});
-    world_.Step(1);
+    RunFrames(1);
     // The next press decides again.
     input_.FingerDown(1, {100.0f, 50.0f});
-    world_.Step(1);
+    RunFrames(1);
     input_.FingerMove(1, {90.0f, 50.0f});
-    world_.Step(1);
+    RunFrames(1);
     ExpectNear(Moved(), {0.5f, 0.0f, 0.0f});  // 10 pixels at size 2.5
 }
 
@@ -740,14 +741,14 @@ TEST_F(CameraTouchTest, WheelAndTrackpadZoomAboutTheCursorUnlessOverUiOrBlocked)
         SCOPED_TRACE(c.name);
         Reset();
         input_.PointerMove(c.cursor);
-        world_.Step(1);
+        RunFrames(1);
         if (c.blocked) {
             blocker.AddRestriction(zoom_);
         }
         const Engine::Vector2 before = Under(c.cursor);
         input_.Scroll({0.0f, c.notches});
         input_.Magnify(c.magnify);
-        world_.Step(1);
+        RunFrames(1);
         EXPECT_NEAR(controller_->OrthographicSize(), c.size, 1e-4f);
         const Engine::Vector2 after = Under(c.cursor);
         EXPECT_NEAR(after.x, before.x, 1e-4f);
@@ -755,7 +756,7 @@ TEST_F(CameraTouchTest, WheelAndTrackpadZoomAboutTheCursorUnlessOverUiOrBlocked)
         if (c.size == 3.0f) {
             ExpectNear(Moved(), {});
         }
-        world_.Step(1);
+        RunFrames(1);
         EXPECT_NEAR(controller_->OrthographicSize(), c.released, 1e-4f);
         blocker.RemoveRestriction(zoom_);
     }
