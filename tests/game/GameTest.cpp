@@ -130,21 +130,26 @@ TEST_F(GameTapTest, ATapOnARoomsTipsPaysThemShowsTheRewardAndSaves) {
     const Engine::Vector3 marker = TipsMarker("Room 1").GetTransform().Position();
     const int32_t money = State().UserState().Money;
     ASSERT_EQ(HitNames(OnScreen(marker)).back(), "Tips");
+    std::vector<int32_t> shown;
+    State().UserStateChanged.Add(
+        [&](Core::State::UserState& user) { shown.push_back(user.Money); });
 
     Tap(OnScreen(marker));
     EXPECT_EQ(State().UserState().Money, money + 15);
+    // The whole claim is paid at once: listeners see one change, to the new total.
+    EXPECT_EQ(shown, std::vector<int32_t>{money + 15});
     EXPECT_EQ(room.Tips(), 0);
     EXPECT_FALSE(TipsMarker("Room 1").ActiveSelf());
     // One floating label rises from the marker with the amount.
-    int shown = 0;
+    int labels = 0;
     for (auto* effect : runtime_.FindObjectsOfType<Utils::RewardEffectItem>()) {
         if (effect->GetGameObject().ActiveInHierarchy()) {
-            ++shown;
+            ++labels;
             const Engine::Vector3 at = effect->GetTransform().Position();
             EXPECT_NEAR(Engine::Vector3::Distance(at, marker), 0.0f, 1e-4f);
         }
     }
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(labels, 1);
     // The save comes at once; the hidden marker takes no second tap.
     Core::Save::GameSaver::WaitForPendingWrites();
     const auto written = Engine::TextFile::Read(SavePath());

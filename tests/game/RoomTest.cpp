@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +11,6 @@
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonAnimation.h"
 #include "engine/Skeleton/TrackEntry.h"
-#include "game/Core/State/GamePlayState.h"
-#include "game/Core/State/UserState.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
 #include "game/Gameplay/Character/GuestCharacter.h"
 #include "game/Gameplay/CharactersQueue.h"
@@ -24,8 +21,6 @@
 
 namespace {
 
-using Core::State::GamePlayState;
-using Core::State::UserState;
 using Gameplay::CharactersQueue;
 using Gameplay::Character::CleanerCharacter;
 using Gameplay::Character::GuestCharacter;
@@ -304,15 +299,10 @@ TEST_F(RoomTest, TipsAddUpOnTheMarkerUntilClaimed) {
     EXPECT_EQ(TipsText(), "+7");
 }
 
-TEST_F(RoomTest, TipsOfTwoStaysArePaidAsMoneyWhenTheMarkerIsTapped) {
-    // The scene's waiting tips count too.
+// What a tap on the marker pays is the game's (GameTapTest): here, that the marker leads to its
+// room, whose claim hands over every stay's tips and the scene's waiting ones at once.
+TEST_F(RoomTest, TipsOfTwoStaysAndTheScenesWaitingTipsAreClaimedThroughTheMarkersRoom) {
     Room& room = LoadRoom(false, true, 4);
-    GamePlayState& state = *GamePlayState::Instance();
-    UserState record;
-    record.Money = 100;
-    state.SetUserState(record);
-    std::vector<int32_t> shown;
-    state.UserStateChanged.Add([&](UserState& user) { shown.push_back(user.Money); });
 
     for (const char* guest : {"First", "Second"}) {
         const Ticket ticket = CheckIn(guest);
@@ -323,13 +313,11 @@ TEST_F(RoomTest, TipsOfTwoStaysArePaidAsMoneyWhenTheMarkerIsTapped) {
     }
     EXPECT_EQ(TipsText(), "+34");
 
-    // What a tap on the marker does: the marker names the room, whose tips become money.
     RoomTips& marker = *Child("Tips").GetComponent<RoomTips>();
-    state.AddMoney(marker.Room()->ClaimTips());
-
-    EXPECT_EQ(state.UserState().Money, 134);
-    EXPECT_EQ(shown, std::vector<int32_t>{134});
+    ASSERT_EQ(marker.Room(), &room);
+    EXPECT_EQ(marker.Room()->ClaimTips(), 34);
     EXPECT_FALSE(Child("Tips").ActiveSelf());
+    EXPECT_EQ(room.Tips(), 0);
 }
 
 }  // namespace

@@ -17,10 +17,11 @@
 #include "game/Gameplay/Upgrades/UI/UIUpgradeItem.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanel.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
+#include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "tests/InstanceScene.h"
 #include "tests/TestWorld.h"
-#include "tests/game/AreaScene.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ using Gameplay::Upgrades::UI::UIUpgradePanel;
 constexpr double kStep = 1.0 / 60.0;
 
 // A suite whose bed (level 0, LevelStep 5, unlock 10, then 20 more per level) earns 5 a level
-// and needs 2 energy a level, a lamp that earns nothing more past level 1, a generator room of
-// 4 energy, and the upgrade panel with two list entries, the header with two stat rows, the
-// effect pool with one graphic and the input blocker.
+// and needs 2 energy a level, a generator room of 4 energy, and the upgrade panel with two list
+// entries, the header with two stat rows, the effect pool with one graphic and the input blocker.
 class UpgradePanelTest : public ::testing::Test {
 protected:
     UpgradePanelTest() {
@@ -41,86 +41,16 @@ protected:
         }
     }
 
+    // The suite world (templates/upgrade-panel-suite.json) with the bed and the generator at
+    // these levels. Its hotel's target is far off: a star here is a point of experience, not a
+    // level-up.
     void Load(int bedLevel, int generatorLevel = 1) {
-        const std::string stages =
-            R"("_levels": [{"ref": "Bed-1"}], "_arrowAnimation": {"ref": "Bed-arrow"})";
-        const std::string bed =
-            R"({"id": "Bed", "name": "Bed", "components": [{"type": "Gameplay::Upgrades::RewardUpgradableItem",
-                "fields": {"_itemName": "Bed", "_level": )" +
-            std::to_string(bedLevel) +
-            R"(, "_levelStep": 5, "_unlockPrice": 10, "_upgradePrice": 20, "_upgradeCoefficient": 1,
-                "_rewardStat": {"Value": 5, "Coefficient": 1}, "_energyStat": {"Value": 2, "Coefficient": 1}, )" +
-            stages + R"(}}], "children": [{"id": "Bed-1", "name": "Bed-1"},
-                {"id": "Bed-arrow", "name": "Bed-arrow", "active": false}]})";
-        const std::string generator =
-            ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", generatorLevel,
-                     R"("_arrowAnimation": {"ref": "Generator"}, "_upgradePrice": 5000,
-               "_energyStat": {"Value": 4, "Coefficient": 1})");
-        std::string text = R"({"name": "Suite", "objects": [)";
-        for (
-            const std::string& object : std::vector<std::string>{
-                R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
-                {"type": "Utils::SFXGamePlayer", "fields": {"_upgrade": {"ref": "Upgrade Sound"},
-                 "_upgradeClip": "sounds/upgrade.wav", "_star": {"ref": "Star Sound"}}}],
-                "children": [
-                 {"id": "Upgrade Sound", "name": "Upgrade Sound", "components": [{"type": "Engine::AudioSource"}]},
-                 {"id": "Star Sound", "name": "Star Sound", "components": [{"type": "Engine::AudioSource",
-                  "fields": {"clip": "sounds/star.wav"}}]}]})",
-                R"({"name": "UI", "components": [{"type": "Engine::EventSystem"},
-                {"type": "Utils::EventBlocker::EventSystemIntreruption"}]})",
-                R"({"name": "Effects", "components": [{"type": "Engine::Canvas"}, {"type": "Gameplay::UpgradePoolAnimation",
-                "fields": {"_upgradeAnimation": "skeletons/upgrade-effect.json#upgrade",
-                "_upgradeStarAnimation": "skeletons/upgrade-effect.json#star", "_graphics": [{"ref": "Effect"}]}}],
-                "children": [{"name": "Effect", "components": [{"type": "Engine::SkeletonGraphic", "id": "Effect",
-                "fields": {"skeletonData": "skeletons/upgrade-effect.json"}}]}]})",
-                AreaJson("Suite", "Gameplay::Upgrades::RewardableArea", false, {"Bed"}, {bed}),
-                AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
-                         {generator}),
-                // A target far off: a star here is a point of experience, not a level-up.
-                R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-                "fields": {"_passedExp": 10,
-                           "_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
-                R"({"name": "Canvas", "components": [{"type": "Engine::Canvas"}], "children": [
-              {"id": "Panel", "name": "Panel", "components": [{"type": "Engine::CanvasGroup", "id": "Group"},
-                {"type": "Gameplay::Upgrades::UI::UIUpgradePanel", "fields": {"_canvasGroup": {"ref": "Group"},
-                 "_duration": 0.1, "_header": {"ref": "Header"}, "_areaReward": {"ref": "Reward"},
-                 "_areaRewardLabel": {"ref": "RewardLabel"}, "_energySpend": {"ref": "Gauge"},
-                 "_energySpendArrow": {"ref": "Needle"}, "_items": [{"ref": "Entry1"}, {"ref": "Entry2"}]}}],
-               "children": [
-                {"id": "Reward", "name": "Reward", "components": [{"type": "Engine::RichTextLabel", "id": "RewardLabel"}]},
-                {"id": "Gauge", "name": "Gauge", "children": [{"id": "Needle", "name": "Needle"}]},
-                {"id": "Entry1", "name": "Entry1", "components": [{"type": "Engine::CanvasImage", "id": "Entry1Back"},
-                  {"type": "Engine::RichTextLabel", "id": "Entry1Level"},
-                  {"type": "Gameplay::Upgrades::UI::UIUpgradeItem", "fields": {"_background": {"ref": "Entry1Back"},
-                   "_levelLabel": {"ref": "Entry1Level"}, "_selected": "sel.svg", "_unselected": "bought.svg", "_locked": "locked.svg"}}]},
-                {"id": "Entry2", "name": "Entry2", "components": [{"type": "Gameplay::Upgrades::UI::UIUpgradeItem"}]},
-                {"id": "Header", "name": "Header", "components": [{"type": "Gameplay::Upgrades::UI::UIUpgradePanelHeader",
-                  "fields": {"_levelLabel": {"ref": "Level"}, "_progressBarFilled": {"ref": "Bar"},
-                   "_upgradeButton": {"ref": "Button"}, "_selectedItemsStat": [{"ref": "Row1"}, {"ref": "Row2"}, {"ref": "Row3"}]}}],
-                 "children": [
-                  {"name": "Level", "components": [{"type": "Engine::RichTextLabel", "id": "Level"}]},
-                  {"name": "Bar", "components": [{"type": "Engine::CanvasImage", "id": "Bar"}]},
-                  {"name": "Button", "components": [{"type": "Engine::RichTextLabel", "id": "Caption"},
-                    {"type": "Engine::Button", "id": "Clicks"},
-                    {"type": "Utils::SkeletonButton", "id": "Button", "fields": {"_button": {"ref": "Clicks"}, "_label": {"ref": "Caption"}}}]},
-                  {"id": "Row1", "name": "Row1", "components": [{"type": "Engine::RichTextLabel", "id": "Row1Now"},
-                    {"type": "Gameplay::Upgrades::UI::UIItemStatInfo", "fields": {"_current": {"ref": "Row1Now"}, "_next": {"ref": "Row1Next"}}}],
-                   "children": [{"name": "Row1Next", "components": [{"type": "Engine::RichTextLabel", "id": "Row1Next"}]}]},
-                  {"id": "Row2", "name": "Row2", "components": [{"type": "Engine::RichTextLabel", "id": "Row2Now"},
-                    {"type": "Gameplay::Upgrades::UI::UIItemStatInfo", "fields": {"_current": {"ref": "Row2Now"}, "_next": {"ref": "Row2Next"}}}],
-                   "children": [{"name": "Row2Next", "components": [{"type": "Engine::RichTextLabel", "id": "Row2Next"}]}]},
-                  {"id": "Row3", "name": "Row3", "components": [{"type": "Gameplay::Upgrades::UI::UIItemStatInfo"}]}]}]}]})",
-                R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
-                "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Panel"}}}]})",
-                R"({"id": "Alert", "name": "Alert", "components": [{"type": "Engine::Canvas"},
-                {"type": "Engine::Animator", "id": "Alert Animator",
-                 "fields": {"controller": {"asset": "data/EnergyAlertAnimator.json"}}},
-                {"type": "Utils::EnergyAlert", "fields": {"_animator": {"ref": "Alert Animator"}}}],
-                "children": [{"name": "Panel", "active": false, "components": [{"type": "Engine::CanvasGroup"}]}]})",
-            }) {
-            text += (text.back() == '[' ? "\n" : ",\n") + object;
-        }
-        world_.LoadSceneText(text + "]}");
+        world_.LoadSceneText(HotelTests::InstanceScene(
+            "templates/upgrade-panel-suite.json",
+            {{"Bed", "Gameplay::Upgrades::RewardUpgradableItem", {{"_level", bedLevel}}},
+             {"Generator",
+              "Gameplay::Upgrades::EnergyUpgradableItem",
+              {{"_level", generatorLevel}}}}));
         world_.Step(2);
     }
 
@@ -154,8 +84,9 @@ protected:
     Core::State::GamePlayState& State() { return *Core::State::GamePlayState::Instance(); }
 
     // The shipped upgrade effect's skeleton plays the purchases' effects.
-    HotelTests::TestWorld world_{
-        HotelTests::TestWorld::Options().Assets({HotelTests::kShippedAssets}).Step(kStep)};
+    HotelTests::TestWorld world_{HotelTests::TestWorld::Options()
+                                     .Assets({HotelTests::kShippedAssets, HotelTests::kTestAssets})
+                                     .Step(kStep)};
     Engine::LogCapture& log_ = world_.Log();
 };
 
