@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "tests/InstanceScene.h"
 #include "tests/TestWorld.h"
 
 // The test world with scenes of areas and items written as text and loaded through the scene
@@ -25,6 +27,14 @@ public:
         }
         text += "]}";
         LoadSceneText(text);
+        StepFrame(1.0 / 60.0);
+    }
+
+    // Loads one instance of a fixture template with these overrides (see InstanceScene) and
+    // runs one frame of 1/60 s, whatever the world's step.
+    void LoadInstance(std::string_view templatePath,
+                      const std::vector<HotelTests::Override>& overrides = {}) {
+        LoadSceneText(HotelTests::InstanceScene(templatePath, overrides));
         StepFrame(1.0 / 60.0);
     }
 

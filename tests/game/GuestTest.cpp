@@ -52,66 +52,14 @@ namespace GuestStates = Gameplay::Character::State;
 constexpr double kStep = 1.0 / 32.0;  // [s] exact in binary, so timers end on known frames
 constexpr int32_t kTips = 15;
 
-// A figure with the two guest skins; nothing is drawn here.
-constexpr const char* kFigure = R"({
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
-  "skins": {
-    "default": {"body": {"body": {"image": "images/body.png", "width": 1, "height": 2}}},
-    "guest1": {"body": {"body": {"image": "images/guest1.png", "width": 1, "height": 2}}},
-    "guest2": {"body": {"body": {"image": "images/guest2.png", "width": 1, "height": 2}}}
-  },
-  "animations": {}
-})";
-
-std::string GuestTemplate(const std::vector<std::string>& steps) {
-    std::string list;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        list += (i ? ", \"" : "\"") + steps[i] + "\"";
-    }
-    return R"({"name": "Guest", "objects": [{"id": "guest", "name": "Guest",
-      "components": [
-        {"type": "Gameplay::Character::GuestCharacter", "fields": {
-           "_characterAnimation": {"ref": "figureAnimation"}, "_movingSpeed": 5,
-           "_progressBarController": {"ref": "barController"}, "_requiredSteps": [)" +
-           list + R"(]}},
-        {"type": "Gameplay::Character::GuestAI"}],
-      "children": [
-        {"name": "Figure", "components": [
-           {"type": "Engine::SkeletonAnimation", "fields": {"skeletonData": "skeletons/figure.json"}},
-           {"type": "Gameplay::Character::CharacterAnimation", "id": "figureAnimation"}]},
-        {"name": "Bar", "position": [0, 2, 0],
-         "components": [{"type": "Gameplay::ProgressBarController", "id": "barController"}]}]}]})";
-}
-
-// A room at x with its walk-to point, sleeper and sleep bar; its bed pays `reward`.
-std::string RoomJson(const std::string& name, float x, int reward, bool hasClean) {
-    const std::string sleeper = R"({"id": ")" + name + R"(-sleeper", "name": ")" + name +
-                                R"(-sleeper", "components": [{"type": "Engine::SkeletonAnimation",
-        "fields": {"skeletonData": "skeletons/figure.json"}}]})";
-    const std::string bar =
-        R"({"id": ")" + name + R"(-bar", "name": ")" + name +
-        R"(-bar", "components": [{"type": "Gameplay::ProgressBarController"}]})";
-    const std::string point = R"({"id": ")" + name + R"(-point", "name": ")" + name +
-                              R"(-point", "position": [0, 0, 1]})";
-    std::string json =
-        AreaJson(name, "Gameplay::Upgrades::Rooms::Room", false, {name + "-bed"},
-                 {RewardItemJson(name + "-bed", 1, reward, 0), point, sleeper, bar},
-                 R"("_point": {"ref": ")" + name + R"(-point"}, "_hasClean": )" +
-                     (hasClean ? "true" : "false") + R"(, "_characterSkeleton": {"ref": ")" + name +
-                     R"(-sleeper"}, "_progressBarController": {"ref": ")" + name + R"(-bar"})");
-    return json.insert(json.find(", \"components\""),
-                       ", \"position\": [" + std::to_string(x) + ", 0, -4]");
-}
-
 struct HotelLayout {
     bool roomsClean = true;
     bool restaurantLocked = false;
 };
 
-// The hotel of these tests, on a 40 x 20 floor: the desk at (0, 0, 4) with its places 1.5 apart
-// along +x, two rooms (paying 20 and 30) at the back left, the restaurant (8) at the back
-// right, and a parking place whose two spawn points are at the front right.
+// The hotel of these tests (templates/guest-hotel.json), on a 40 x 20 floor: the desk at (0, 0, 4)
+// with its places 1.5 apart along +x, two rooms (paying 20 and 30) at the back left, the restaurant
+// (8) at the back right, and a parking place whose two spawn points are at the front right.
 class GuestTest : public ::testing::Test {
 protected:
     GuestTest() {
@@ -119,42 +67,16 @@ protected:
         Engine::RegisterSkeletonComponents();
         Engine::TypeRegistry::Register<Gameplay::Character::CharacterAnimation>();
         HotelStats::Reset();
-        scene_.WriteFile("skeletons/figure.json", kFigure);
     }
 
     void LoadHotel(const HotelLayout& layout = {}) {
-        const std::string restaurantPoint =
-            R"({"id": "Restaurant-point", "name": "Restaurant-point", "position": [0, 0, 1]})";
-        std::string restaurant = AreaJson("Restaurant", "Gameplay::Upgrades::RestaurantUpgradable",
-                                          layout.restaurantLocked, {"Table"},
-                                          {RewardItemJson("Table", 1, 8, 0), restaurantPoint},
-                                          R"("_points": [{"ref": "Restaurant-point"}])");
-        restaurant.insert(restaurant.find(", \"components\""), R"(, "position": [6, 0, -4])");
-        scene_.Load({
-            R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"},
-                                                  {"type": "Utils::SFXGamePlayer", "fields": {
-                                                   "_coins": {"ref": "Coins"}}}],
-                "children": [{"id": "Coins", "name": "Coins",
-                              "components": [{"type": "Engine::AudioSource"}]}]})",
-            R"({"id": "Desk", "name": "Desk", "position": [0, 0, 4], "components": [
-                 {"type": "Gameplay::CharactersQueue", "fields": {"_distance": 1.5,
-                  "_direction": [1, 0, 0], "_rewardPoint": {"ref": "Desk-reward"},
-                  "_progressBarController": {"ref": "Desk-bar"}}}],
-               "children": [{"id": "Desk-reward", "name": "Desk-reward", "position": [0, 1, 0]},
-                            {"id": "Desk-bar", "name": "Desk-bar",
-                             "components": [{"type": "Gameplay::ProgressBarController"}]}]})",
-            RoomJson("Room 1", -6, 20, layout.roomsClean),
-            RoomJson("Room 2", -2, 30, layout.roomsClean),
-            restaurant,
-            R"({"id": "Place", "name": "Place", "position": [12, 0, 6], "components": [
-                 {"type": "Gameplay::Upgrades::CarUpgradableItem", "fields": {
-                  "_spawnPoints": [{"ref": "Spawn 1"}, {"ref": "Spawn 2"}]}}],
-               "children": [{"id": "Spawn 1", "name": "Spawn 1"},
-                            {"id": "Spawn 2", "name": "Spawn 2", "position": [2, 0, 0]}]})",
-            R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-                 "fields": {"_receptionQueue": {"ref": "Desk"}, "_upgradableAreas": [
-                   {"ref": "Room 1"}, {"ref": "Room 2"}, {"ref": "Restaurant"}]}}]})",
-        });
+        const char* room = "Gameplay::Upgrades::Rooms::Room";
+        scene_.LoadInstance("templates/guest-hotel.json",
+                            {{"Room 1", room, {{"_hasClean", layout.roomsClean}}},
+                             {"Room 2", room, {{"_hasClean", layout.roomsClean}}},
+                             {"Restaurant",
+                              "Gameplay::Upgrades::RestaurantUpgradable",
+                              {{"_locked", layout.restaurantLocked}}}});
         Engine::GameObject& floor = scene_.Runtime().CreateObject("Floor");
         floor.AddComponent<Engine::NavMeshSurface>().Rectangles() = {{-20, -10, 40, 20}};
         Engine::Navigation::Rebuild();
@@ -164,13 +86,19 @@ protected:
         Core::State::GamePlayState::Instance()->SetUserState(Core::State::UserState{});
     }
 
-    // A car of the parking place whose guests, one per skin, take these steps.
+    // A car of the parking place whose guests, one per skin, take these steps: a car of
+    // templates/guest-car.json whose guest is a variant of templates/guest-visitor.json.
     Car& MakeCar(const std::vector<std::string>& steps, const std::vector<std::string>& skins) {
         const std::string name = "Car " + std::to_string(++cars_);
-        scene_.WriteFile("templates/" + name + ".json", GuestTemplate(steps));
-        scene_.Load({R"({"name": ")" + name + R"(", "components": [{"type": "Gameplay::Car",
-            "fields": {"_guestTemplate": "templates/)" +
-                     name + R"(.json"}}]})"});
+        const std::string guest = "templates/" + name + ".json";
+        scene_.WriteFile(
+            guest,
+            HotelTests::InstanceScene(
+                "templates/guest-visitor.json",
+                {{".", "Gameplay::Character::GuestCharacter", {{"_requiredSteps", steps}}}}));
+        scene_.LoadInstance(
+            "templates/guest-car.json",
+            {{".", "", {{"name", name}}}, {".", "Gameplay::Car", {{"_guestTemplate", guest}}}});
         Car& car = scene_.Get<Car>(name);
         car.Setup(&scene_.Get<Gameplay::Upgrades::CarUpgradableItem>("Place"), skins, hotel_);
         car.SpawnGuests(kTips);

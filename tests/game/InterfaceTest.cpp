@@ -39,86 +39,14 @@ using Utils::PopupBase;
 // A power of two: four frames are one fade of the popup (0.5 s), 1.6 frames a pop-in (0.2 s).
 constexpr double kStep = 0.125;
 
-// One bone, the skins the skeleton button switches between, a looping idle, a short hold and
-// a half-second effect.
-constexpr const char* kSkeleton = R"({
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "face", "bone": "root", "attachment": "face"}],
-  "skins": {
-    "default": {"face": {"face": {"image": "face.svg", "width": 100, "height": 50}}},
-    "active": {"face": {"face": {"image": "face.svg", "width": 100, "height": 50}}},
-    "pasive": {"face": {"face": {"image": "face.svg", "width": 100, "height": 50}}}
-  },
-  "animations": {
-    "idle": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 10}]}}},
-    "hold": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": 5}]}}},
-    "effect": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 90}]}}}
-  }
-})";
-
-// A 540 x 960 picture under a canvas of the same reference size: one unit per pixel.
-constexpr const char* kScene = R"({
-  "name": "Interface",
-  "objects": [
-    {"name": "Camera", "position": [0, 0, -10],
-     "components": [{"type": "Engine::Camera", "fields": {"size": 5, "isMain": true}}]},
-    {"id": "events", "name": "EventSystem", "components": [
-       {"type": "Engine::EventSystem"},
-       {"type": "Utils::EventBlocker::EventSystemIntreruption"},
-       {"type": "Utils::PopupBackKey"}]},
-    {"name": "Canvas", "components": [
-       {"type": "Engine::Canvas", "fields": {"referenceResolution": [540, 960]}}],
-     "children": [
-       {"id": "popup", "name": "Popup", "components": [
-          {"type": "Engine::CanvasGroup", "id": "group"},
-          {"type": "Utils::PopupBase", "fields": {"_canvasGroup": {"ref": "group"}, "_duration": 0.5}}]},
-       {"name": "Late Popup", "active": false, "components": [
-          {"type": "Engine::CanvasGroup", "id": "lateGroup"},
-          {"type": "Utils::PopupBase", "fields": {"_canvasGroup": {"ref": "lateGroup"}, "_duration": 0.5}}]},
-       {"id": "ok", "name": "OK", "components": [
-          {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [200, 100]}},
-          {"type": "Engine::SkeletonGraphic", "id": "okGraphic",
-           "fields": {"skeletonData": "skeletons/button.json"}},
-          {"type": "Engine::Button", "id": "okButton", "fields": {
-             "pressed": [{"object": {"ref": "ok"}, "component": "Utils::SkeletonButton", "method": "Hold"}],
-             "released": [{"object": {"ref": "ok"}, "component": "Utils::SkeletonButton", "method": "Release"}]}},
-          {"type": "Utils::SkeletonButton", "fields": {
-             "_graphic": {"ref": "okGraphic"}, "_button": {"ref": "okButton"},
-             "_idle": "skeletons/button.json#idle", "_hold": "skeletons/button.json#hold",
-             "_activeColor": "#FFFFFF", "_inActiveColor": "#808080", "_label": {"ref": "okLabel"}}}],
-        "children": [{"name": "Caption", "components": [
-          {"type": "Engine::RichTextLabel", "id": "okLabel", "fields": {"raycastTarget": false}}]}]},
-       {"name": "Highlight", "components": [
-          {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [540, 960]}},
-          {"type": "Engine::CanvasGroup", "id": "overlay", "fields": {"alpha": 0}},
-          {"type": "Gameplay::Tutorials::ElementHighlightController", "fields": {
-             "_overlay": {"ref": "overlay"}, "_rectangleView": {"ref": "rectangle"},
-             "_circleView": {"ref": "circle"}, "_handPivot": {"ref": "hand"}}}],
-        "children": [
-          {"name": "Rectangle", "components": [{"type": "Engine::CanvasRect", "id": "rectangle"}]},
-          {"name": "Circle", "components": [{"type": "Engine::CanvasRect", "id": "circle"}]},
-          {"name": "Hand", "components": [
-             {"type": "Engine::CanvasRect", "id": "hand", "fields": {"pivot": [0.2, 1]}}]}]},
-       {"name": "Effects", "components": [
-          {"type": "Gameplay::UpgradePoolAnimation", "fields": {
-             "_upgradeAnimation": "skeletons/button.json#effect",
-             "_upgradeStarAnimation": "skeletons/button.json#hold",
-             "_graphics": [{"ref": "effect1"}, {"ref": "effect2"}]}}],
-        "children": [
-          {"name": "Effect 1", "components": [
-             {"type": "Engine::SkeletonGraphic", "id": "effect1",
-              "fields": {"skeletonData": "skeletons/button.json", "raycastTarget": false}}]},
-          {"name": "Effect 2", "components": [
-             {"type": "Engine::SkeletonGraphic", "id": "effect2",
-              "fields": {"skeletonData": "skeletons/button.json", "raycastTarget": false}}]}]}]}
-  ]
-})";
-
+// scenes/interface.json: a 540 x 960 picture under a canvas of the same reference size (one
+// unit per pixel) with a popup, a late popup, a skeleton button, the tutorial's highlight and an
+// effect pool of two graphics. Its skeleton (skeletons/button.json) has one bone, the skins the
+// button switches between, a looping idle, a short hold and a half-second effect.
 class InterfaceTest : public ::testing::Test {
 protected:
     InterfaceTest() {
-        world_.WriteFile("skeletons/button.json", kSkeleton);
-        world_.LoadSceneText(kScene);
+        world_.LoadScene("scenes/interface.json");
         popup_ = &Get<PopupBase>("Popup");
         group_ = &Get<Engine::CanvasGroup>("Popup");
         world_.Step(1);
