@@ -22,6 +22,7 @@
 #include "game/Gameplay/HotelStats.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
 #include "game/Gameplay/Upgrades/ParkingArea.h"
+#include "tests/InstanceScene.h"
 #include "tests/game/AreaScene.h"
 
 namespace {
@@ -32,24 +33,8 @@ using Gameplay::Upgrades::ParkingArea;
 using Phase = CarUpgradableItem::CarPhase;
 
 constexpr double kStep = 0.02;   // [s] fixed frame time
-constexpr float kSpeed = 10.0f;  // [world units/s]: 0.2 per frame
+constexpr float kSpeed = 10.0f;  // [world units/s]: 0.2 per frame, the fixture places' speed
 constexpr float kPathLength = 10.0f;
-
-// Guests that stay idle where they appear, so that the test decides when each one is back.
-const char* kGuestTemplate = R"({"name": "Guest", "objects": [{"id": "guest", "name": "Guest",
-    "components": [{"type": "Gameplay::Character::CharacterAnimation"},
-                   {"type": "Gameplay::Character::GuestCharacter",
-                    "fields": {"_characterAnimation": {"ref": "guest"},
-                               "_requiredSteps": ["None"]}}]}]})";
-
-std::string CarTemplate(const std::string& guestTemplate) {
-    return R"({"name": "Car", "objects": [{"id": "car", "name": "Car",
-        "components": [{"type": "Gameplay::Car", "fields": {"_guestTemplate": ")" +
-           guestTemplate + R"(",
-            "_skins": [{"ref": "body1"}, {"ref": "body2"}, {"ref": "body3"}]}}],
-        "children": [{"id": "body1", "name": "Body 1"}, {"id": "body2", "name": "Body 2"},
-                     {"id": "body3", "name": "Body 3"}]}]})";
-}
 
 struct PlaceLayout {
     std::string name;
@@ -58,48 +43,21 @@ struct PlaceLayout {
     int levelStep = 1;
 };
 
-// A parking place `name` at x = offset: its path runs from the parking spot (offset, 0, 0) to
-// the arrival end (offset + 10, 0, 0); it leaves towards (offset, 0, -10). Its markers and
-// path are its own children, so every place has its own.
-std::string PlaceJson(const PlaceLayout& place, float offset) {
-    const std::string& n = place.name;
-    std::string points;
-    std::string spawnRefs;
+// A parking place `name` at x = offset (templates/parking-place.json): its path runs from the
+// parking spot (offset, 0, 0) to the arrival end (offset + 10, 0, 0); it leaves towards
+// (offset, 0, -10). Its markers and path are its own children, so every place has its own; of
+// its four spawn points it keeps the first `spawnPoints`.
+HotelTests::Instance PlaceInstance(const PlaceLayout& place, float offset) {
+    const char* item = "Gameplay::Upgrades::CarUpgradableItem";
+    nlohmann::ordered_json spawnPoints = nlohmann::ordered_json::array();
     for (int i = 0; i < place.spawnPoints; ++i) {
-        const std::string id = n + "-spawn" + std::to_string(i);
-        spawnRefs += (i ? ", " : "") + std::string(R"({"ref": ")") + id + "\"}";
-        points += R"(, {"id": ")" + id + R"(", "name": ")" + id + R"(", "position": [)" +
-                  std::to_string(i) + ", 0, 2]}";
+        spawnPoints.push_back({{"ref", place.name + "/spawn" + std::to_string(i)}});
     }
-    return R"({"id": ")" + n + R"(", "name": ")" + n + R"(", "position": [)" +
-           std::to_string(offset) + R"(, 0, 0],
-        "components": [{"type": "Gameplay::Upgrades::CarUpgradableItem", "fields": {
-            "_level": )" +
-           std::to_string(place.level) + R"(, "_levelStep": )" + std::to_string(place.levelStep) +
-           R"(,
-            "_rewardStat": {"Value": 10, "Coefficient": 1},
-            "_energyStat": {"Value": 1, "Coefficient": 1},
-            "_lock": {"ref": ")" +
-           n + R"(-lock"}, "_path": {"ref": ")" + n + R"(-path"},
-            "_carSpeed": )" +
-           std::to_string(kSpeed) + R"(, "_carSpawnPoint": {"ref": ")" + n +
-           R"(-carSpawn"},
-            "_parkingPoint": {"ref": ")" +
-           n + R"(-parking"}, "_outPoint": {"ref": ")" + n + R"(-out"},
-            "_spawnPoints": [)" +
-           spawnRefs + R"(]}}],
-        "children": [{"id": ")" +
-           n + R"(-lock", "name": ")" + n + R"(-lock"},
-            {"id": ")" +
-           n + R"(-path", "name": ")" + n +
-           R"(-path", "components": [{"type": "Engine::DrivingPath",
-                "fields": {"points": [[0, 0, 0], [10, 0, 0]]}}]},
-            {"id": ")" +
-           n + R"(-carSpawn", "name": ")" + n + R"(-carSpawn", "position": [12, 0, 0]},
-            {"id": ")" +
-           n + R"(-parking", "name": ")" + n + R"(-parking"},
-            {"id": ")" +
-           n + R"(-out", "name": ")" + n + R"(-out", "position": [0, 0, -10]})" + points + "]}";
+    return {"templates/parking-place.json",
+            place.name,
+            {{".", "", {{"name", place.name}, {"position", {offset, 0, 0}}}},
+             {".", item, {{"_level", place.level}, {"_levelStep", place.levelStep}}},
+             {".", item, {{"_spawnPoints", spawnPoints}}}}};
 }
 
 class CarTest : public ::testing::Test {
@@ -108,26 +66,34 @@ protected:
         Engine::RegisterPathComponents();
         Engine::TypeRegistry::Register<Gameplay::Character::CharacterAnimation>();
         Gameplay::HotelStats::Reset();
-        scene_.WriteFile("templates/guest.json", kGuestTemplate);
+        // A car whose guests come from a file that is not a template.
         scene_.WriteFile("templates/broken.json", "{\"name\": ");
-        scene_.WriteFile("templates/car.json", CarTemplate("templates/guest.json"));
-        scene_.WriteFile("templates/car-broken.json", CarTemplate("templates/broken.json"));
+        scene_.WriteFile(
+            "templates/car-broken.json",
+            HotelTests::InstanceScene(
+                "templates/parking-car.json",
+                {{".", "Gameplay::Car", {{"_guestTemplate", "templates/broken.json"}}}}));
     }
 
-    // A hotel whose one area is a parking area with these places and guest groups (a JSON
-    // list of GuestData), set up from the designer state.
+    // A hotel whose one area is a parking area (templates/parking-hotel.json) with these places
+    // and guest groups (a JSON list of GuestData), set up from the designer state. Its cars are
+    // templates/parking-car.json, whose guests (templates/idle-guest.json) stay idle where they
+    // appear, so that the test decides when each one is back.
     void Load(const std::vector<PlaceLayout>& places, const std::string& guests,
-              const std::string& carTemplate = "templates/car.json") {
-        std::vector<std::string> names;
-        std::vector<std::string> objects;
+              const std::string& carTemplate = "templates/parking-car.json") {
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        std::vector<HotelTests::Instance> instances{{"templates/parking-hotel.json", "", {}}};
         for (std::size_t i = 0; i < places.size(); ++i) {
-            names.push_back(places[i].name);
-            objects.push_back(PlaceJson(places[i], 100.0f * static_cast<float>(i)));
+            items.push_back({{"ref", places[i].name}});
+            instances.push_back(PlaceInstance(places[i], 100.0f * static_cast<float>(i)));
         }
-        scene_.Load({AreaJson("Parking", "Gameplay::Upgrades::ParkingArea", false, names, objects,
-                              R"("_carTemplate": ")" + carTemplate + R"(", "_guests": )" + guests),
-                     R"({"id": "Hotel", "name": "Hotel", "components": [{"type":
-                         "Gameplay::Hotel", "fields": {"_upgradableAreas": [{"ref": "Parking"}]}}]})"});
+        instances[0].overrides = {{"parking",
+                                   "Gameplay::Upgrades::ParkingArea",
+                                   {{"_upgradableItems", items},
+                                    {"_carTemplate", carTemplate},
+                                    {"_guests", nlohmann::ordered_json::parse(guests)}}}};
+        scene_.LoadSceneText(HotelTests::SceneOf("Parking", instances));
+        scene_.StepFrame(1.0 / 60.0);
         hotel_ = &scene_.Get<Gameplay::Hotel>("Hotel");
         parking_ = &scene_.Get<ParkingArea>("Parking");
         hotel_->Setup(std::nullopt);
