@@ -50,10 +50,6 @@ struct CaseName {
 
 // A power of two, so that the cleaning countdown is exact and times are whole frames.
 constexpr double kStep = 1.0 / 64.0;
-constexpr const char* kRoom = "Gameplay::Upgrades::Rooms::Room";
-
-const char* kDesk = R"({"id": "Desk", "name": "Desk", "components": [
-    {"type": "Gameplay::CharactersQueue", "fields": {"_distance": 1, "_direction": [0, 0, -1]}}]})";
 
 struct Layout {
     float multiplier = 2.0f;  // both cleaners' _workingSpeedMultiplier
@@ -62,51 +58,25 @@ struct Layout {
     Vector3 pointB{-6, 0, 8};  // room B's spot, to put it off the floor
 };
 
-std::string RoomJson(const std::string& name, const Vector3& point) {
-    const std::string spot = name + "-point";
-    return AreaJson(name, kRoom, false, {name + "-bed"},
-                    {RewardItemJson(name + "-bed", 1, 20, 0),
-                     R"({"id": ")" + spot + R"(", "name": ")" + spot + R"(", "position": [)" +
-                         std::to_string(point.x) + ", " + std::to_string(point.y) + ", " +
-                         std::to_string(point.z) + "]}"},
-                    R"("_point": {"ref": ")" + spot + R"("})");
-}
-
-std::string CleanerJson(const std::string& name, const Vector3& home, float multiplier) {
-    return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "position": [)" +
-           std::to_string(home.x) + ", 0, " + std::to_string(home.z) +
-           R"(], "components": [{"type": "Gameplay::Character::CleanerCharacter", "fields": {
-               "_movingSpeed": 4, "_workingSpeedMultiplier": )" +
-           std::to_string(multiplier) + R"(, "_progressBarController": {"ref": ")" + name +
-           R"(-bar"}}}], "children": [{"id": ")" + name + R"(-bar", "name": ")" + name +
-           R"(-bar", "components": [{"type": "Gameplay::ProgressBarController"}]}]})";
-}
-
-std::string MopJson(const std::string& name, int level, const std::string& cleaner) {
-    return ItemJson(name, "Gameplay::Upgrades::CleanerUpgradableItem", level,
-                    R"("_cleaner": {"ref": ")" + cleaner +
-                        R"("}, "_energyStat": {"Value": 0, "Coefficient": 1})");
-}
-
-// A 20 x 10 floor (x -10..10, z 0..10) with an island apart from it (x 12..16, z 6..10), rooms
-// A (right) and B (left) at the floor's far side, and the
-// staff room with two cleaners at home near the near side. Cleaner 2 lives closer to room A
-// than cleaner 1 does, so that the first listed cleaner winning is not the nearest winning.
+// A 20 x 10 floor (x -10..10, z 0..10) with an island apart from it (x 12..16, z 6..10), and
+// templates/cleaner-hotel.json: the desk, rooms A (right) and B (left) at the floor's far
+// side, and the staff room with two cleaners at home near the near side. Cleaner 2 lives
+// closer to room A than cleaner 1 does, so that the first listed cleaner winning is not the
+// nearest winning.
 class CleanerTest : public ::testing::Test {
 protected:
     void Build(const Layout& layout = {}) {
         HotelStats::Reset();
-        scene_.Load(
-            {kDesk, RoomJson("A", {6, 0, 8}), RoomJson("B", layout.pointB),
-             AreaJson("Staff", "Gameplay::Upgrades::CleanerRoom", false, {"Mop 1", "Mop 2"},
-                      {MopJson("Mop 1", layout.level1, "Cleaner 1"),
-                       MopJson("Mop 2", layout.level2, "Cleaner 2"),
-                       CleanerJson("Cleaner 1", {-4, 0, 1}, layout.multiplier),
-                       CleanerJson("Cleaner 2", {4, 0, 1}, layout.multiplier)},
-                      R"("_cleanerCharacters": [{"ref": "Cleaner 1"}, {"ref": "Cleaner 2"}])"),
-             R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-                 "fields": {"_receptionQueue": {"ref": "Desk"}, "_upgradableAreas": [
-                   {"ref": "A"}, {"ref": "B"}, {"ref": "Staff"}]}}]})"});
+        const char* cleaner = "Gameplay::Character::CleanerCharacter";
+        const char* mop = "Gameplay::Upgrades::CleanerUpgradableItem";
+        const Vector3& b = layout.pointB;
+        scene_.LoadInstance(
+            "templates/cleaner-hotel.json",
+            {{"Cleaner 1", cleaner, {{"_workingSpeedMultiplier", layout.multiplier}}},
+             {"Cleaner 2", cleaner, {{"_workingSpeedMultiplier", layout.multiplier}}},
+             {"Mop 1", mop, {{"_level", layout.level1}}},
+             {"Mop 2", mop, {{"_level", layout.level2}}},
+             {"B-point", "", {{"position", {b.x, b.y, b.z}}}}});
         Engine::GameObject& floor = scene_.Runtime().CreateObject("Floor");
         floor.AddComponent<Engine::NavMeshSurface>().Rectangles() = {{-10, 0, 20, 10},
                                                                      {12, 6, 4, 4}};

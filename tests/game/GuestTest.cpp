@@ -57,9 +57,10 @@ struct HotelLayout {
     bool restaurantLocked = false;
 };
 
-// The hotel of these tests (templates/guest-hotel.json), on a 40 x 20 floor: the desk at (0, 0, 4)
-// with its places 1.5 apart along +x, two rooms (paying 20 and 30) at the back left, the restaurant
-// (8) at the back right, and a parking place whose two spawn points are at the front right.
+// The hotel of these tests (templates/guest-hotel.json), on a 40 x 20 floor: the desk at
+// (0, 0, 4) with its places 1.5 apart along +x, two rooms (paying 20 and 30) at the back left,
+// the restaurant (8) at the back right, and a parking place whose two spawn points are at the
+// front right.
 class GuestTest : public ::testing::Test {
 protected:
     GuestTest() {
