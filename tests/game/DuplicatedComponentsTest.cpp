@@ -16,6 +16,7 @@
 #include "game/Core/DublicatedComponentsSolver/DuplicatedComponentsSolver.h"
 #include "game/Core/DublicatedComponentsSolver/Register/DuplicatedComponentRegister.h"
 #include "game/GameTypes.h"
+#include "tests/InstanceScene.h"
 #include "tests/game/AreaScene.h"
 
 namespace {
@@ -29,18 +30,24 @@ bool IsOn(const Engine::Component& component) {
     return component.Enabled();
 }
 
-const char* kSolver =
-    R"({"name": "Services", "components": [
-          {"type": "Core::DublicatedComponentsSolver::DuplicatedComponentsSolver"}]})";
+// The solver's object (templates/duplicates-solver.json).
+const HotelTests::Instance kSolver{"templates/duplicates-solver.json", "", {}};
 
-// An object with a camera and the register that enters it into the cameras' group.
-std::string Candidate(const std::string& name, int priority) {
-    return R"({"name": ")" + name + R"(", "components": [
-                {"type": "Engine::Camera", "id": ")" +
-           name + R"(Camera"},
-                {"type": "Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister",
-                 "fields": {"_registerComponent": {"ref": ")" +
-           name + R"(Camera"}, "_prioprity": )" + std::to_string(priority) + "}}]}";
+// An object with a camera and the register that enters it into the cameras' group
+// (templates/camera-candidate.json).
+HotelTests::Instance Candidate(const std::string& name, int priority) {
+    return {"templates/camera-candidate.json",
+            "",
+            {{".", "", {{"name", name}}},
+             {".",
+              "Core::DublicatedComponentsSolver::Register::DuplicatedComponentRegister",
+              {{"_prioprity", priority}}}}};
+}
+
+// Loads a scene of these objects and runs one frame of 1/60 s.
+void Load(AreaScene& scene, const std::vector<HotelTests::Instance>& objects) {
+    scene.LoadSceneText(HotelTests::SceneOf("Candidates", objects));
+    scene.StepFrame(1.0 / 60.0);
 }
 
 class DuplicatedComponentsTest : public ::testing::Test {
@@ -74,9 +81,9 @@ TEST_F(DuplicatedComponentsTest, TheHighestPriorityWinsAndTheLaterOneAmongEquals
                                OrderCase{-2, -7, false}}) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         AreaScene& scene = Fresh();
-        scene.Load({kSolver, Candidate("First", c.first)});
+        Load(scene, {kSolver, Candidate("First", c.first)});
         EXPECT_TRUE(IsOn(scene.Get<Engine::Camera>("First")));
-        scene.Load({Candidate("Second", c.second)});
+        Load(scene, {Candidate("Second", c.second)});
         EXPECT_EQ(IsOn(scene.Get<Engine::Camera>("First")), !c.secondWins);
         EXPECT_EQ(IsOn(scene.Get<Engine::Camera>("Second")), c.secondWins);
         // The consumer sees the winner alone.
@@ -86,7 +93,7 @@ TEST_F(DuplicatedComponentsTest, TheHighestPriorityWinsAndTheLaterOneAmongEquals
 }
 
 TEST_F(DuplicatedComponentsTest, RegisteringAListedCandidateAgainOnlySolvesTheGroupAgain) {
-    scene_->Load({kSolver, Candidate("Low", 1), Candidate("High", 5)});
+    Load(*scene_, {kSolver, Candidate("Low", 1), Candidate("High", 5)});
     ASSERT_EQ(Listed(), 2u);
     scene_->Get<Engine::Camera>("Low").SetEnabled(true);
     DuplicatedComponentsSolver::Instance()->RegisterComponent(
@@ -100,7 +107,7 @@ TEST_F(DuplicatedComponentsTest, WhenTheWinnerLeavesTheNextInPriorityIsSwitchedO
     for (const bool destroyed : {false, true}) {
         SCOPED_TRACE(destroyed ? "winner destroyed" : "winner's register disabled");
         AreaScene& scene = Fresh();
-        scene.Load({kSolver, Candidate("Low", 1), Candidate("High", 5), Candidate("Middle", 3)});
+        Load(scene, {kSolver, Candidate("Low", 1), Candidate("High", 5), Candidate("Middle", 3)});
         ASSERT_TRUE(IsOn(scene.Get<Engine::Camera>("High")));
         ASSERT_FALSE(IsOn(scene.Get<Engine::Camera>("Middle")));
         if (destroyed) {
@@ -119,7 +126,7 @@ TEST_F(DuplicatedComponentsTest, WhenTheWinnerLeavesTheNextInPriorityIsSwitchedO
 }
 
 TEST_F(DuplicatedComponentsTest, TheGroupStaysWhenItsLastCandidateLeaves) {
-    scene_->Load({kSolver, Candidate("Only", 1)});
+    Load(*scene_, {kSolver, Candidate("Only", 1)});
     scene_->Get<DuplicatedComponentRegister>("Only").SetEnabled(false);
     EXPECT_EQ(DuplicatedComponentsSolver::Instance()->Components().count(
                   Engine::TypeOf<Engine::Camera>()),
@@ -129,11 +136,11 @@ TEST_F(DuplicatedComponentsTest, TheGroupStaysWhenItsLastCandidateLeaves) {
 }
 
 TEST_F(DuplicatedComponentsTest, ARegisterEnabledWithoutASolverStaysUnregistered) {
-    scene_->Load({Candidate("Low", 1), Candidate("High", 5)});
+    Load(*scene_, {Candidate("Low", 1), Candidate("High", 5)});
     EXPECT_TRUE(On("Low"));
     EXPECT_TRUE(On("High"));
     // A solver arriving later does not gather them.
-    scene_->Load({kSolver});
+    Load(*scene_, {kSolver});
     EXPECT_EQ(Listed(), 0u);
     EXPECT_TRUE(On("Low"));
     // Until a register is enabled again.
