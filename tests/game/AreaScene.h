@@ -30,6 +30,13 @@ public:
         StepFrame(1.0 / 60.0);
     }
 
+    // Loads a scene file of the assets folder and runs one frame of 1/60 s, whatever the
+    // world's step.
+    void LoadFile(std::string_view path) {
+        LoadScene(path);
+        StepFrame(1.0 / 60.0);
+    }
+
     // Loads one instance of a fixture template with these overrides (see InstanceScene) and
     // runs one frame of 1/60 s, whatever the world's step.
     void LoadInstance(std::string_view templatePath,

@@ -28,59 +28,15 @@ using Gameplay::Upgrades::Rooms::Room;
 using Datas = std::optional<std::vector<UpgradableData>>;
 using Parts = std::optional<std::vector<int32_t>>;
 
-constexpr const char* kRoom = "Gameplay::Upgrades::Rooms::Room";
-
-std::string HotelJson(const std::vector<std::string>& areas) {
-    std::string refs;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        refs += (i ? ", " : "") + std::string(R"({"ref": ")") + areas[i] + "\"}";
-    }
-    return R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-        "fields": {"_receptionQueue": {"ref": "Desk"}, "_passedExp": 5,
-                   "_upgradableAreas": [)" +
-           refs + "]}}]}";
-}
-
-const char* kDesk = R"({"id": "Desk", "name": "Desk", "components": [
-    {"type": "Gameplay::CharactersQueue", "fields": {"_distance": 1, "_direction": [0, 0, -1]}}]})";
-
-// One hotel of every kind of area, in a mixed order, with two restaurants and two energy rooms.
-// Energy: the generators make 15; the restaurant (3), Suite 2 (8), the cleaner (2) and the
-// parking place (1) consume; the locked Suite 1 and the spare generators count for nothing.
+// One hotel of every kind of area (scenes/mixed-hotel.json), in a mixed order, with two
+// restaurants and two energy rooms. Energy: the generators make 15; the restaurant (3), Suite 2
+// (8), the cleaner (2) and the parking place (1) consume; the locked Suite 1 and the spare
+// generators count for nothing. Suite 3 is dirty: the hired cleaner sets off for it at every
+// set-up.
 class HotelTest : public ::testing::Test {
 protected:
     void LoadHotel() {
-        scene_.Load(
-            {kDesk,
-             AreaJson("Suite 1", kRoom, true, {"Bed 1"}, {RewardItemJson("Bed 1", 1, 20, 4)}),
-             AreaJson("Restaurant", "Gameplay::Upgrades::RestaurantUpgradable", false, {"Table"},
-                      {RewardItemJson("Table", 1, 8, 3)}),
-             AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
-                      {ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", 2,
-                                R"("_energyStat": {"Value": 10, "Coefficient": 1.5})")}),
-             AreaJson("Suite 2", kRoom, false, {"Bed 2"}, {RewardItemJson("Bed 2", 2, 20, 4)}),
-             AreaJson("Cleaners", "Gameplay::Upgrades::CleanerRoom", false, {"Mop"},
-                      {ItemJson("Mop", "Gameplay::Upgrades::CleanerUpgradableItem", 1,
-                                R"("_cleaner": {"ref": "Cleaner"},
-                                   "_energyStat": {"Value": 2, "Coefficient": 1})"),
-                       R"({"id": "Cleaner", "name": "Cleaner",
-                           "components": [{"type": "Gameplay::Character::CleanerCharacter"}]})"},
-                      R"("_cleanerCharacters": [{"ref": "Cleaner"}])"),
-             AreaJson("Suite 3", kRoom, false, {"Bed 3"}, {RewardItemJson("Bed 3", 0, 20, 4)},
-                      // Dirty: the hired cleaner sets off for it at every set-up.
-                      R"("_hasClean": false, "_point": {"ref": "Suite 3"})"),
-             AreaJson("Spare Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Spare"},
-                      {ItemJson("Spare", "Gameplay::Upgrades::EnergyUpgradableItem", 1,
-                                R"("_energyStat": {"Value": 100, "Coefficient": 1})")}),
-             AreaJson("Terrace", "Gameplay::Upgrades::RestaurantUpgradable", false, {}, {}),
-             AreaJson("Parking", "Gameplay::Upgrades::ParkingArea", false, {"Place"},
-                      {ItemJson("Place", "Gameplay::Upgrades::CarUpgradableItem", 1,
-                                R"("_lock": {"ref": "Parking-lock"},
-                                   "_energyStat": {"Value": 1, "Coefficient": 1})")}),
-             AreaJson("Suite 4", kRoom, false, {"Bed 4"}, {RewardItemJson("Bed 4", 0, 20, 4)}),
-             AreaJson("Suite 5", kRoom, false, {"Bed 5"}, {RewardItemJson("Bed 5", 0, 20, 4)}),
-             HotelJson({"Suite 1", "Restaurant", "Generators", "Suite 2", "Cleaners", "Suite 3",
-                        "Spare Generators", "Terrace", "Parking", "Suite 4", "Suite 5"})});
+        scene_.LoadFile("scenes/mixed-hotel.json");
         hotel_ = &scene_.Get<Hotel>("Hotel");
     }
 
@@ -211,8 +167,7 @@ TEST_F(HotelTest, FreeRoomIsTheFirstUnlockedCleanEmptyOne) {
 }
 
 TEST_F(HotelTest, HotelWithoutRoomsRestaurantOrEnergyRoomIsValid) {
-    scene_.Load({kDesk, AreaJson("Lot", "Gameplay::Upgrades::ParkingArea", false, {}, {}),
-                 HotelJson({"Lot"})});
+    scene_.LoadFile("scenes/parking-lot-hotel.json");  // a parking area without places
     hotel_ = &scene_.Get<Hotel>("Hotel");
     hotel_->Setup(std::nullopt);
 
