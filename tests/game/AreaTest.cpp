@@ -75,15 +75,15 @@ std::vector<int> Stages(const Gameplay::Upgrades::UpgradableArea& area) {
     return stages;
 }
 
-// A three-item area ("Suite": a bed at 1, a lamp at 2, a desk at 3, each with three stages)
-// whose designer lock flag is `locked`, and the hotel that sets it up.
+// A three-item area ("Suite": a bed at 1, a lamp at 2, a desk at 3, each with three stages;
+// templates/counting-suite.json) whose designer lock flag is `locked`, and the hotel that sets
+// it up.
 class AreaSetupFixture {
 protected:
     CountingArea& LoadSuite(bool locked) {
         Engine::TypeRegistry::Register<CountingArea>();
-        scene_.Load({AreaJson("Suite", kCountingArea, locked, {"Bed", "Lamp", "Desk"},
-                              {RewardItemJson("Bed", 1, 10, 1), RewardItemJson("Lamp", 2, 10, 1),
-                               RewardItemJson("Desk", 3, 10, 1)})});
+        scene_.LoadInstance("templates/counting-suite.json",
+                            {{".", kCountingArea, {{"_locked", locked}}}});
         hotel_ = &scene_.Runtime().CreateObject("Hotel").AddComponent<Gameplay::Hotel>();
         return scene_.Get<CountingArea>("Suite");
     }
@@ -203,7 +203,7 @@ TEST_F(AreaRecord, SavedLevelsOutOfRangeAreKeptWithinWithOneWarning) {
 // An unlocked area without items saves an empty list, which reads back as locked.
 TEST_F(AreaRecord, UnlockedAreaWithoutItemsComesBackLocked) {
     Engine::TypeRegistry::Register<CountingArea>();
-    scene_.Load({AreaJson("Closet", kCountingArea, false, {}, {})});
+    scene_.LoadFile("scenes/counting-closet.json");
     CountingArea& area = scene_.Get<CountingArea>("Closet");
     area.Setup(nullptr, std::nullopt);
     const UpgradableData saved = area.GetData();
@@ -245,16 +245,9 @@ protected:
 };
 
 TEST_F(AreaRestaurant, RewardAddsTheReachedItemsWithARewardStat) {
-    const std::string table = "Gameplay::Upgrades::RestaurantUpgradableItem";
-    scene_.Load({AreaJson(
-        "Restaurant", "Gameplay::Upgrades::RestaurantUpgradable", true,
-        {"Unbought", "Table", "Bar", "Generator"},
-        {ItemJson("Unbought", table, 0, R"("_rewardStat": {"Value": 1000, "Coefficient": 2})"),
-         ItemJson("Table", table, 1, R"("_rewardStat": {"Value": 10, "Coefficient": 2})"),
-         ItemJson("Bar", table, 2, R"("_rewardStat": {"Value": 7, "Coefficient": 1.5})"),
-         ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", 3,
-                  R"("_energyStat": {"Value": 100, "Coefficient": 1})")},
-        R"("_points": [{"ref": "Restaurant-arrow"}])")});
+    // An unbought table (1000, growing by 2), a table at 1 (10, by 2), a bar at 2 (7, by 1.5)
+    // and a generator at 3, in a locked restaurant.
+    scene_.LoadFile("scenes/restaurant-tables.json");
     auto& restaurant = scene_.Get<RestaurantUpgradable>("Restaurant");
 
     // 10 at level 1, ceil(1.5 x 7) at level 2; the unbought table and the energy item add
@@ -263,19 +256,10 @@ TEST_F(AreaRestaurant, RewardAddsTheReachedItemsWithARewardStat) {
 }
 
 TEST_F(AreaRestaurant, PointIsOneOfThePlacesAndRepeatsForASeed) {
+    // The seats of scenes/restaurant-wing.json. They sit with the restaurant under a wing moved
+    // by (10, 0, 0), so their world positions are what counts.
     const std::vector<Engine::Vector3> places = {{1, 0, 0}, {0, 0, 2}, {3, 0, 3}};
-    std::string objects;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        objects += ", " + std::string(R"({"id": "Seat)") + std::to_string(i) +
-                   R"(", "name": "Seat)" + std::to_string(i) + R"(", "position": [)" +
-                   std::to_string(places[i].x) + ", 0, " + std::to_string(places[i].z) + "]}";
-    }
-    std::string area =
-        AreaJson("Restaurant", "Gameplay::Upgrades::RestaurantUpgradable", false, {}, {},
-                 R"("_points": [{"ref": "Seat0"}, {"ref": "Seat1"}, {"ref": "Seat2"}])");
-    // The seats sit under a moved restaurant, so their world positions are what counts.
-    scene_.Load(
-        {R"({"name": "Wing", "position": [10, 0, 0], "children": [)" + area + objects + "]}"});
+    scene_.LoadFile("scenes/restaurant-wing.json");
     const auto& restaurant = scene_.Get<RestaurantUpgradable>("Restaurant");
 
     auto draw = [&] {
@@ -304,8 +288,7 @@ TEST_F(AreaRestaurant, PointIsOneOfThePlacesAndRepeatsForASeed) {
 }
 
 TEST_F(AreaRestaurant, PointWithoutPlacesIsRefused) {
-    scene_.Load(
-        {AreaJson("Restaurant", "Gameplay::Upgrades::RestaurantUpgradable", false, {}, {})});
+    scene_.LoadFile("scenes/restaurant-without-seats.json");
     EXPECT_THROW(scene_.Get<RestaurantUpgradable>("Restaurant").Point(), std::logic_error);
 }
 
