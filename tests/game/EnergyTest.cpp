@@ -18,17 +18,9 @@ using Gameplay::Upgrades::EnergyRoom;
 using Gameplay::Upgrades::RewardableArea;
 using Gameplay::Upgrades::UpgradableArea;
 
-constexpr const char* kRoom = "Gameplay::Upgrades::RewardableArea";
-
-std::string GeneratorJson(const std::string& name, int level, int value, float coefficient) {
-    return ItemJson(name, "Gameplay::Upgrades::EnergyUpgradableItem", level,
-                    R"("_energyStat": {"Value": )" + std::to_string(value) +
-                        R"(, "Coefficient": )" + std::to_string(coefficient) + "}");
-}
-
-// The energy section's example, with levels to vary: a generator (10, x1.5) in the energy room;
-// an unlocked room with a bed (energy 4) and a lamp (energy 9); a locked room whose heater
-// (energy 50) holds a level.
+// The energy section's example (templates/energy-example.json), with levels to vary: a generator
+// (10, x1.5) in the energy room; an unlocked room with a bed (energy 4) and a lamp (energy 9); a
+// locked room whose heater (energy 50) holds a level.
 struct BudgetCase {
     const char* name;
     int generator;
@@ -46,13 +38,13 @@ void PrintTo(const BudgetCase& c, std::ostream* out) {
 class EnergyFixture {
 protected:
     void LoadHotel(const BudgetCase& c) {
-        scene_.Load(
-            {AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
-                      {GeneratorJson("Generator", c.generator, 10, 1.5f)}),
-             AreaJson("Suite", kRoom, false, {"Bed", "Lamp"},
-                      {RewardItemJson("Bed", c.bed, 30, 4), RewardItemJson("Lamp", c.lamp, 5, 9)}),
-             AreaJson("Attic", kRoom, true, {"Heater"},
-                      {RewardItemJson("Heater", c.heater, 30, 50)})});
+        const char* generator = "Gameplay::Upgrades::EnergyUpgradableItem";
+        const char* item = "Gameplay::Upgrades::RewardUpgradableItem";
+        scene_.LoadInstance("templates/energy-example.json",
+                            {{"Generator", generator, {{"_level", c.generator}}},
+                             {"Bed", item, {{"_level", c.bed}}},
+                             {"Lamp", item, {{"_level", c.lamp}}},
+                             {"Heater", item, {{"_level", c.heater}}}});
         energy_ = &scene_.Get<EnergyRoom>("Generators");
         for (const char* name : {"Generators", "Suite", "Attic"}) {
             scene_.Get<UpgradableArea>(name).Setup(nullptr, std::nullopt);
@@ -104,8 +96,8 @@ TEST_F(EnergyRoomTest, UpgradesAreSeenOnTheNextQuestion) {
 
 // A locked energy room still produces, and its own generators are never consumers.
 TEST_F(EnergyRoomTest, OwnLockIsNotConsulted) {
-    scene_.Load({AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", true, {"Small", "Big"},
-                          {GeneratorJson("Small", 1, 5, 2.0f), GeneratorJson("Big", 2, 8, 2.0f)})});
+    // A small generator (5, x2) at 1 and a big one (8, x2) at 2.
+    scene_.LoadFile("scenes/locked-generators.json");
     EnergyRoom& energy = scene_.Get<EnergyRoom>("Generators");
     energy.Setup(nullptr, std::nullopt);
     energy.Setup(std::vector<Engine::Ref<UpgradableArea>>{});
