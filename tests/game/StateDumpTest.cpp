@@ -26,73 +26,6 @@ using Json = nlohmann::ordered_json;
 using Gameplay::StateDump;
 using Gameplay::Upgrades::Rooms::Room;
 
-constexpr const char* kRoom = "Gameplay::Upgrades::Rooms::Room";
-
-const char* kServices =
-    R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"}]})";
-
-std::string Stat(int value, float coefficient) {
-    return R"({"Value": )" + std::to_string(value) + R"(, "Coefficient": )" +
-           std::to_string(coefficient) + "}";
-}
-
-// An item named after its object, with its prices and further fields (its stats). The items
-// share one arrow object.
-std::string Item(const std::string& name, const std::string& type, int level, int unlockPrice,
-                 int upgradePrice, float coefficient, const std::string& stats) {
-    return ItemJson(name, type, level,
-                    R"("_itemName": ")" + name +
-                        R"(", "_arrowAnimation": {"ref": "Item Arrow"}, "_unlockPrice": )" +
-                        std::to_string(unlockPrice) + R"(, "_upgradePrice": )" +
-                        std::to_string(upgradePrice) + R"(, "_upgradeCoefficient": )" +
-                        std::to_string(coefficient) + ", " + stats);
-}
-
-std::string RewardItem(const std::string& name, int level, int unlockPrice, int upgradePrice,
-                       float coefficient, const std::string& reward, const std::string& energy) {
-    return Item(name, "Gameplay::Upgrades::RewardUpgradableItem", level, unlockPrice, upgradePrice,
-                coefficient, R"("_rewardStat": )" + reward + R"(, "_energyStat": )" + energy);
-}
-
-// A Game whose level list holds a hotel with only an energy room and then the one below, so
-// that a record of level 1 makes the second current. Generators make 15; Suite 2's lamp takes 2.
-std::vector<std::string> GameObjects() {
-    return {
-        R"({"id": "Item Arrow", "name": "Item Arrow", "active": false})",
-        R"({"id": "Desk", "name": "Desk", "components": [{"type": "Gameplay::CharactersQueue",
-            "fields": {"_distance": 1, "_direction": [0, 0, -1]}}]})",
-        AreaJson("Suite 1", kRoom, true, {"Bed 1"},
-                 {RewardItem("Bed 1", 2, 50, 100, 1.5f, Stat(20, 1.5f), Stat(4, 1.0f))}),
-        AreaJson("Suite 2", kRoom, false, {"Bed 2", "Lamp"},
-                 {RewardItem("Bed 2", 0, 30, 100, 1.5f, Stat(20, 1.0f), Stat(4, 1.0f)),
-                  RewardItem("Lamp", 1, 10, 40, 1.0f, Stat(5, 1.0f), Stat(2, 1.0f))}),
-        AreaJson("Suite 3", kRoom, false, {}, {}, R"("_hasClean": false)"),
-        AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"},
-                 {Item("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", 2, 0, 60, 1.5f,
-                       R"("_energyStat": )" + Stat(10, 1.5f))}),
-        AreaJson("Cleaners", "Gameplay::Upgrades::CleanerRoom", false, {"Mop"},
-                 {Item("Mop", "Gameplay::Upgrades::CleanerUpgradableItem", 0, 25, 40, 1.0f,
-                       R"("_cleaner": {"ref": "Cleaner"}, "_speedStat": )" + Stat(1, 1.0f) +
-                           R"(, "_energyStat": )" + Stat(2, 1.0f)),
-                  R"({"id": "Cleaner", "name": "Cleaner",
-                      "components": [{"type": "Gameplay::Character::CleanerCharacter"}]})"},
-                 R"("_cleanerCharacters": [{"ref": "Cleaner"}])"),
-        AreaJson("Parking", "Gameplay::Upgrades::ParkingArea", false, {"Place"},
-                 {Item("Place", "Gameplay::Upgrades::CarUpgradableItem", 0, 15, 40, 1.0f,
-                       R"("_lock": {"ref": "Parking-lock"}, "_rewardStat": )" + Stat(3, 1.0f) +
-                           R"(, "_energyStat": )" + Stat(1, 1.0f))}),
-        AreaJson("Other Generators", "Gameplay::Upgrades::EnergyRoom", false, {}, {}),
-        R"({"id": "Other", "name": "Other", "components": [{"type": "Gameplay::Hotel",
-            "fields": {"_upgradableAreas": [{"ref": "Other Generators"}]}}]})",
-        R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-            "fields": {"_receptionQueue": {"ref": "Desk"}, "_upgradableAreas": [
-                {"ref": "Suite 1"}, {"ref": "Suite 2"}, {"ref": "Suite 3"},
-                {"ref": "Generators"}, {"ref": "Cleaners"}, {"ref": "Parking"}]}}]})",
-        R"({"id": "Game", "name": "Game", "components": [{"type": "Gameplay::Game",
-            "fields": {"_levels": [{"ref": "Other"}, {"ref": "Hotel"}]}}]})",
-    };
-}
-
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) {
@@ -112,7 +45,7 @@ protected:
 };
 
 TEST_F(StateDumpTest, WithoutAGameThereIsNoHotel) {
-    scene_.Load({kServices});
+    scene_.LoadFile("scenes/game-state.json");
     Gameplay::HotelStats::Current().checkIns = 3;
 
     const Json dump = StateDump::ToJson(scene_.Runtime(), 1);
@@ -124,12 +57,15 @@ TEST_F(StateDumpTest, WithoutAGameThereIsNoHotel) {
 }
 
 TEST_F(StateDumpTest, ShowsTheCurrentHotelAsTheGameSeesIt) {
-    scene_.Load({kServices});
+    scene_.LoadFile("scenes/game-state.json");
     Record().Level = 1;
     Record().Money = 123;
     Record().Exp = 4;
     Record().TutorialPassed = true;
-    scene_.Load(GameObjects());
+    // A Game whose level list holds a hotel with only an energy room and then the one below,
+    // so that a record of level 1 makes the second current. Generators make 15; Suite 2's lamp
+    // takes 2.
+    scene_.LoadFile("scenes/state-dump-game.json");
 
     auto& guest =
         scene_.Runtime().CreateObject("Guest").AddComponent<Gameplay::Character::GuestCharacter>();
