@@ -12,6 +12,7 @@
 #include "engine/Render/CanvasRect.h"
 #include "game/Gameplay/UI/UILocationTransition.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
+#include "tests/InstanceScene.h"
 #include "tests/TestWorld.h"
 
 namespace {
@@ -21,51 +22,17 @@ using Gameplay::UI::UILocationTransition;
 // A power of two, so that the waits and fades end on frame boundaries as far as they can.
 constexpr double kStep = 1.0 / 64.0;
 
-// Two animations: one ending before the first half-second wait does, one after it.
-constexpr const char* kSkeleton = R"({
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "cover", "bone": "root", "attachment": "cover"}],
-  "skins": {"default": {"cover": {"cover": {"image": "cover.svg", "width": 100, "height": 100}}}},
-  "animations": {
-    "short": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.2, "angle": 10}]}}},
-    "long": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.5, "angle": 10}]}}}
-  }
-})";
-
-// The transition with its content (the animation and the popup); the popup's button hides it.
-std::string Scene(const std::string& animation) {
-    return R"({"name": "Transition", "objects": [
-      {"name": "EventSystem", "components": [
-         {"type": "Engine::EventSystem"}, {"type": "Utils::EventBlocker::EventSystemIntreruption"}]},
-      {"id": "transition", "name": "Transition", "components": [
-         {"type": "Engine::Canvas", "fields": {"referenceResolution": [540, 960]}},
-         {"type": "Gameplay::UI::UILocationTransition", "fields": {
-            "_skeletonGraphic": {"ref": "cover"},
-            "_animationReference": "skeletons/cover.json#)" +
-           animation + R"(",
-            "_content": {"ref": "content"}, "_popup": {"ref": "popup"},
-            "_controls": {"ref": "controls"}}}],
-       "children": [{"id": "content", "name": "Content", "children": [
-         {"name": "Cover", "components": [
-            {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [540, 960]}},
-            {"type": "Engine::SkeletonGraphic", "id": "cover", "fields": {"skeletonData": "skeletons/cover.json"}}]},
-         {"name": "Popup", "components": [{"type": "Engine::CanvasGroup", "id": "popup"}], "children": [
-           {"name": "Continue", "components": [
-              {"type": "Engine::CanvasRect", "fields": {"sizeDelta": [200, 100]}},
-              {"type": "Engine::CanvasImage"}, {"type": "Engine::CanvasGroup", "id": "controls"},
-              {"type": "Engine::Button", "fields": {"clicked": [
-                 {"object": {"ref": "transition"}, "component": "Gameplay::UI::UILocationTransition",
-                  "method": "Hide"}]}}]}]}]}]}
-    ]})";
-}
-
+// The transition with its content (the animation and the popup), whose popup's button hides it
+// (templates/location-transition.json). Its cover (skeletons/cover.json) has two animations:
+// "short" (0.2 s) ends before the first half-second wait does, "long" (1.5 s) after it.
 class LocationTransitionTest : public ::testing::Test {
 protected:
     void Load(const std::string& animation) {
-        world_.WriteFile("skeletons/cover.json", kSkeleton);
-        world_.WriteFile("cover.svg",
-                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
-        world_.LoadSceneText(Scene(animation));
+        world_.LoadSceneText(HotelTests::InstanceScene(
+            "templates/location-transition.json",
+            {{"transition",
+              "Gameplay::UI::UILocationTransition",
+              {{"_animationReference", "skeletons/cover.json#" + animation}}}}));
         transition_ = &world_.Get<UILocationTransition>("Transition");
         world_.Step();
     }
