@@ -12,7 +12,8 @@
 
 namespace {
 
-// The alert as the game scene has it, with the shipped animator states.
+// The alert as the game scene has it (scenes/energy-alert.json), with the shipped animator
+// states.
 class EnergyAlertTest : public ::testing::Test {
 protected:
     EnergyAlertTest() {
@@ -22,15 +23,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         scene_.WriteFile("data/EnergyAlertAnimator.json", text.str());
-        scene_.Load({R"({"name": "Energy Alert", "components": [
-              {"type": "Engine::Canvas"},
-              {"type": "Engine::Animator", "id": "animator",
-               "fields": {"controller": {"asset": "data/EnergyAlertAnimator.json"}}},
-              {"type": "Utils::EnergyAlert", "fields": {"_animator": {"ref": "animator"}}}],
-            "children": [{"name": "Panel", "active": false, "components": [
-                {"type": "Engine::CanvasRect"},
-                {"type": "Engine::CanvasGroup", "fields": {"alpha": 0}}],
-              "children": [{"name": "Icon", "components": [{"type": "Engine::CanvasRect"}]}]}]})"});
+        scene_.LoadFile("scenes/energy-alert.json");
     }
 
     void Seconds(double seconds) {

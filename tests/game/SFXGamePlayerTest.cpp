@@ -18,8 +18,8 @@ namespace {
 
 const char* const kClips[] = {"coins", "room-click", "room-close", "upgrade", "star"};
 
-// The sound player with one source per sound, the way the game scene sets it up, and our
-// shipped clips copied beside it.
+// The sound player with one source per sound, the way the game scene sets it up
+// (scenes/sounds.json), and our shipped clips copied beside it.
 class SFXGamePlayerTest : public ::testing::Test {
 protected:
     explicit SFXGamePlayerTest(bool sound = false)
@@ -32,20 +32,7 @@ protected:
             bytes << in.rdbuf();
             scene_.WriteFile(path, bytes.str());
         }
-        scene_.Load({R"({"name": "Sounds", "components": [{"type": "Utils::SFXGamePlayer",
-              "fields": {"_coins": {"ref": "Coins"}, "_coinsClip": "sounds/coins.wav",
-                         "_roomClick": {"ref": "Room Click"}, "_roomClose": {"ref": "Room Close"},
-                         "_upgrade": {"ref": "Upgrade"}, "_upgradeClip": "sounds/upgrade.wav",
-                         "_star": {"ref": "Star"}}}],
-            "children": [
-              {"id": "Coins", "name": "Coins", "components": [{"type": "Engine::AudioSource"}]},
-              {"id": "Room Click", "name": "Room Click", "components": [{"type": "Engine::AudioSource",
-               "fields": {"clip": "sounds/room-click.wav"}}]},
-              {"id": "Room Close", "name": "Room Close", "components": [{"type": "Engine::AudioSource",
-               "fields": {"clip": "sounds/room-close.wav"}}]},
-              {"id": "Upgrade", "name": "Upgrade", "components": [{"type": "Engine::AudioSource"}]},
-              {"id": "Star", "name": "Star", "components": [{"type": "Engine::AudioSource",
-               "fields": {"clip": "sounds/star.wav"}}]}]})"});
+        scene_.LoadFile("scenes/sounds.json");
         player_ = Utils::SFXGamePlayer::Instance();
     }
 
