@@ -40,7 +40,8 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
 // A fresh folder under /tmp, removed with everything in it afterwards.
 // An assets folder holding the shipped save configs (from `shipped`, the repository's
 // assets/data; or, with a folder given, a player save
-// config whose desktop folder is that one) and a scene with GamePlayState and GameSaver.
+// config whose desktop folder is that one) and the scene with GamePlayState and GameSaver
+// (scenes/save-services.json of the tests' world, as scenes/services.json).
 inline void WriteAssets(const fs::path& shipped, const fs::path& assets,
                         const std::string* standalonePath = nullptr) {
     fs::create_directories(assets / "data");
@@ -56,24 +57,9 @@ inline void WriteAssets(const fs::path& shipped, const fs::path& assets,
         fs::copy_file(shipped / "GameSaverConfig.json", assets / "data" / "GameSaverConfig.json",
                       fs::copy_options::overwrite_existing);
     }
-    WriteBytes(assets / "scenes" / "services.json", R"({
-  "name": "Services",
-  "objects": [
-    {
-      "name": "Services",
-      "components": [
-        {"type": "Core::State::GamePlayState"},
-        {
-          "type": "Core::Save::GameSaver",
-          "fields": {
-            "_config": {"asset": "data/GameSaverConfig.json"},
-            "_defaultSessionConfig": {"asset": "data/DefaultSessionConfig.json"}
-          }
-        }
-      ]
-    }
-  ]
-})");
+    fs::create_directories(assets / "scenes");
+    fs::copy_file(HotelTests::kTestAssets / "scenes" / "save-services.json",
+                  assets / "scenes" / "services.json", fs::copy_options::overwrite_existing);
 }
 
 // The test world with the services scene loaded, saving under `data`.
