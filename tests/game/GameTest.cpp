@@ -288,31 +288,10 @@ TEST_F(GameTapTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
 // --- Arrows while a panel is shown ------------------------------------------------------------
 
 TEST(GamePanels, ArrowsStayAsTheyAreWhileAPanelIsShownAndFollowMoneyOnceItHasClosed) {
-    // Suite's bed (level 1) charges 100 for its next level and needs no more energy.
-    const std::string bed =
-        ItemJson("Bed", "Gameplay::Upgrades::RewardUpgradableItem", 1,
-                 R"("_arrowAnimation": {"ref": "Item Arrow"}, "_upgradePrice": 100,
-           "_rewardStat": {"Value": 5, "Coefficient": 1}, "_energyStat": {"Value": 0, "Coefficient": 1})");
-    const std::string generator =
-        ItemJson("Generator", "Gameplay::Upgrades::EnergyUpgradableItem", 1,
-                 R"("_arrowAnimation": {"ref": "Item Arrow"}, "_upgradePrice": 5000,
-                    "_energyStat": {"Value": 10, "Coefficient": 1})");
+    // A suite and a generator room with both panels (scenes/panel-arrows.json). Suite's bed
+    // (level 1) charges 100 for its next level and needs no more energy.
     AreaScene scene;
-    scene.Load({
-        R"({"name": "Services", "components": [{"type": "Core::State::GamePlayState"}]})",
-        R"({"id": "Item Arrow", "name": "Item Arrow", "active": false})",
-        AreaJson("Suite", "Gameplay::Upgrades::Rooms::Room", false, {"Bed"}, {bed}),
-        AreaJson("Generators", "Gameplay::Upgrades::EnergyRoom", false, {"Generator"}, {generator}),
-        R"({"id": "Hotel", "name": "Hotel", "components": [{"type": "Gameplay::Hotel",
-            "fields": {"_upgradableAreas": [{"ref": "Suite"}, {"ref": "Generators"}]}}]})",
-        R"({"id": "Upgrade Panel", "name": "Upgrade Panel", "active": false,
-            "components": [{"type": "Gameplay::Upgrades::UI::UIUpgradePanel"}]})",
-        R"({"id": "Unlock Panel", "name": "Unlock Panel", "active": false,
-            "components": [{"type": "Gameplay::Upgrades::UI::UIUnlockPanel"}]})",
-        R"({"name": "Game", "components": [{"type": "Gameplay::Game", "fields": {
-            "_levels": [{"ref": "Hotel"}], "_upgradePanel": {"ref": "Upgrade Panel"},
-            "_unlockPanel": {"ref": "Unlock Panel"}}}]})",
-    });
+    scene.LoadFile("scenes/panel-arrows.json");
     Core::State::GamePlayState& state = *Core::State::GamePlayState::Instance();
     Engine::GameObject& arrow = scene.Object("Suite-arrow");
     ASSERT_FALSE(arrow.ActiveSelf());
