@@ -17,6 +17,7 @@
 #include "game/Gameplay/ProgressBarController.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/Rooms/RoomTips.h"
+#include "tests/InstanceScene.h"
 #include "tests/TestWorld.h"
 
 namespace {
@@ -35,11 +36,11 @@ constexpr double kStep = 0.125;
 // (skeletons/figure.json): the "sleep" loop turns the head away from its setup angle of 10
 // degrees; "clean" plays for half a second. Images are never drawn here.
 std::string RoomScene(bool locked, bool hasClean, int tips = 0) {
-    return R"({"name": "Rooms", "objects": [{"template": "templates/room-101.json",
-        "overrides": {".": {"components": {"Gameplay::Upgrades::Rooms::Room": {"_locked": )" +
-           std::string(locked ? "true" : "false") + R"(, "_hasClean": )" +
-           std::string(hasClean ? "true" : "false") + R"(, "_tips": )" + std::to_string(tips) +
-           "}}}}}]}";
+    return HotelTests::InstanceScene(
+        "templates/room-101.json",
+        {{".",
+          "Gameplay::Upgrades::Rooms::Room",
+          {{"_locked", locked}, {"_hasClean", hasClean}, {"_tips", tips}}}});
 }
 
 // The services scene and one room scene, run to the room's first frame. Guests take their
