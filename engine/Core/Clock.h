@@ -12,6 +12,9 @@ public:
 
     // Elapsed time of the current frame, clamped to kMaxDeltaTime [s].
     float DeltaTime() const { return deltaTime_; }
+    // The clamped time of the current frame as added to Time() [s]: handed to Advance again
+    // (a replay), it adds the same.
+    double Step() const { return step_; }
     // Sum of the clamped frame times since start [s].
     double Time() const { return time_; }
     // Frames started so far; 1 during the first frame.
@@ -24,12 +27,14 @@ public:
             clamped = kMaxDeltaTime;
         }
         deltaTime_ = static_cast<float>(clamped);
+        step_ = clamped;
         time_ += clamped;
         ++frameCount_;
     }
 
 private:
     float deltaTime_ = 0.0f;
+    double step_ = 0.0;
     double time_ = 0.0;
     std::uint64_t frameCount_ = 0;
 };

@@ -21,8 +21,8 @@ std::uint64_t FrameLoop::Run(const FrameLoopOptions& options,
         if (beforeFrame && !beforeFrame()) {
             break;
         }
-        double elapsed = options.fixedStep;
-        if (options.fixedStep <= 0.0) {
+        double elapsed = options.stepOf ? options.stepOf(frames_) : options.fixedStep;
+        if (!options.stepOf && options.fixedStep <= 0.0) {
             const int cap = runtime_.TargetFrameRate();
             // The first frame starts at once: nothing came before it to keep apart from.
             if (cap > 0 && frames_ > 0) {

@@ -16,6 +16,9 @@ struct FrameLoopOptions {
     std::uint64_t maxFrames = 0;
     // Stop once the engine clock reaches this many seconds (0: no limit).
     double maxSeconds = 0.0;
+    // When set, the time of each frame [s] by its number in the run (from 0), in place of
+    // fixedStep: a replay's recorded frame times. Never sleeps.
+    std::function<double(std::uint64_t frame)> stepOf;
 };
 
 // Drives a runtime frame after frame: the desktop's real-time loop, or the headless fixed

@@ -111,34 +111,75 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::FingerDown(std::int64_t finger, Vector2 position) {
-    queue_.push_back({EventKind::Down, {false, finger}, position});
+    Queue({RawEvent::Kind::FingerDown, finger, position});
 }
 void Input::FingerMove(std::int64_t finger, Vector2 position) {
-    queue_.push_back({EventKind::Move, {false, finger}, position});
+    Queue({RawEvent::Kind::FingerMove, finger, position});
 }
 void Input::FingerUp(std::int64_t finger, Vector2 position) {
-    queue_.push_back({EventKind::Up, {false, finger}, position});
+    Queue({RawEvent::Kind::FingerUp, finger, position});
 }
 void Input::FingerCancel(std::int64_t finger, Vector2 position) {
-    queue_.push_back({EventKind::Cancel, {false, finger}, position});
+    Queue({RawEvent::Kind::FingerCancel, finger, position});
 }
 void Input::PointerDown(Vector2 position) {
-    queue_.push_back({EventKind::Down, {true, 0}, position});
+    Queue({RawEvent::Kind::PointerDown, 0, position});
 }
 void Input::PointerMove(Vector2 position) {
-    queue_.push_back({EventKind::Move, {true, 0}, position});
+    Queue({RawEvent::Kind::PointerMove, 0, position});
 }
 void Input::PointerUp(Vector2 position) {
-    queue_.push_back({EventKind::Up, {true, 0}, position});
+    Queue({RawEvent::Kind::PointerUp, 0, position});
 }
 void Input::Scroll(Vector2 delta) {
-    queue_.push_back({EventKind::Scroll, {}, delta});
+    Queue({RawEvent::Kind::Scroll, 0, delta});
 }
 void Input::Magnify(float delta) {
-    queue_.push_back({EventKind::Magnify, {}, Vector2{delta, 0.0f}});
+    Queue({RawEvent::Kind::Magnify, 0, Vector2{delta, 0.0f}});
 }
 void Input::KeyDown(KeyCode key) {
-    queue_.push_back({EventKind::KeyDown, {}, Vector2{}, key});
+    Queue({RawEvent::Kind::KeyDown, 0, Vector2{}, key});
+}
+
+void Input::Queue(const RawEvent& event) {
+    using Kind = RawEvent::Kind;
+    const Key finger{false, event.finger};
+    const Key mouse{true, 0};
+    switch (event.kind) {
+        case Kind::FingerDown:
+            queue_.push_back({EventKind::Down, finger, event.value});
+            break;
+        case Kind::FingerMove:
+            queue_.push_back({EventKind::Move, finger, event.value});
+            break;
+        case Kind::FingerUp:
+            queue_.push_back({EventKind::Up, finger, event.value});
+            break;
+        case Kind::FingerCancel:
+            queue_.push_back({EventKind::Cancel, finger, event.value});
+            break;
+        case Kind::PointerDown:
+            queue_.push_back({EventKind::Down, mouse, event.value});
+            break;
+        case Kind::PointerMove:
+            queue_.push_back({EventKind::Move, mouse, event.value});
+            break;
+        case Kind::PointerUp:
+            queue_.push_back({EventKind::Up, mouse, event.value});
+            break;
+        case Kind::Scroll:
+            queue_.push_back({EventKind::Scroll, {}, event.value});
+            break;
+        case Kind::Magnify:
+            queue_.push_back({EventKind::Magnify, {}, Vector2{event.value.x, 0.0f}});
+            break;
+        case Kind::KeyDown:
+            queue_.push_back({EventKind::KeyDown, {}, Vector2{}, event.key});
+            break;
+    }
+    if (recorder_) {
+        recorder_(event, updatesStarted_);
+    }
 }
 
 // --- Frame update ---------------------------------------------------------------------------
@@ -148,6 +189,7 @@ void Input::Update(double clockTime) {
         auto feed = feeder_;  // the feeder may replace itself
         feed(clockTime);
     }
+    ++updatesStarted_;
 
     // Last frame's Ended and Canceled touches have had their frame.
     if (const Slot* slot = PointerSlot(); slot && IsOver(slot->touch.phase)) {

@@ -106,6 +106,39 @@ public:
     void Magnify(float delta);
     void KeyDown(KeyCode key);
 
+    // --- Recording and replaying --------------------------------------------------------
+    // One source call as a value.
+    struct RawEvent {
+        enum class Kind {
+            FingerDown,
+            FingerMove,
+            FingerUp,
+            FingerCancel,
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            Scroll,
+            Magnify,
+            KeyDown,
+        };
+        Kind kind = Kind::FingerDown;
+        std::int64_t finger = 0;  // of the Finger* calls
+        Vector2 value;            // the position, the scroll delta, or the magnify delta in x
+        KeyCode key = KeyCode::Escape;
+        bool operator==(const RawEvent&) const = default;
+    };
+    // Makes the source call that `event` stands for.
+    void Queue(const RawEvent& event);
+    // Called with every raw event from now on, as a source queues it, and the update that
+    // will read it (UpdatesStarted() then: a feeder's events are read by the update running
+    // it, events queued between frames by the next). Empty removes it.
+    void SetRecorder(std::function<void(const RawEvent&, std::uint64_t update)> recorder) {
+        recorder_ = std::move(recorder);
+    }
+    // Frame updates whose feeder has run: 0 before the first, k during the feeder of the
+    // (k+1)-th.
+    std::uint64_t UpdatesStarted() const { return updatesStarted_; }
+
 private:
     enum class EventKind { Down, Move, Up, Cancel, Scroll, Magnify, KeyDown };
     // Identifies a finger of a source, or the mouse.
@@ -151,6 +184,8 @@ private:
     int screenHeight_ = 0;
     std::function<bool(Vector2)> uiHitTest_;
     std::function<void(double)> feeder_;
+    std::function<void(const RawEvent&, std::uint64_t)> recorder_;
+    std::uint64_t updatesStarted_ = 0;
 
     std::vector<Event> queue_;
     std::vector<Slot> slots_;                                  // in order of touch-down
