@@ -1,17 +1,17 @@
-# Plays on from a save of 320,000 area records, far more than any hotel has, the first of them
-# Room 1 with its bed at level 2: the record must load whole (no broken copy kept, the bed's
+# Plays on from a save of a million short area records, far more than any hotel has, the first
+# of them Room 1 with its bed at level 2: the record must load whole (no broken copy kept, the bed's
 # level in the state dump), and the game's save after it holds that level. Run with a TIMEOUT:
 # parsing such a file once took minutes.
 #   cmake -DHOTEL=<program> -DOUT=<folder> -P LargeSave.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/saves")
-set(records 320000)
+set(records 1000000)
 math(EXPR others "${records} - 1")
-string(REPEAT "{\"ID\": \"Elsewhere\", \"Parts\": [3, 3, 3, 3, 3, 3, 3, 3]},\n" ${others} filler)
+string(REPEAT "{\"ID\":\"E\",\"Parts\":[3]},\n" ${others} filler)
 file(WRITE "${OUT}/saves/save.json"
      "{\"Version\": \"1.3\", \"Level\": 0, \"Money\": 77, \"Exp\": 0, \"TutorialPassed\": true,\n"
      "\"UpgradableDatas\": [{\"ID\": \"Room 1\", \"Parts\": [2]},\n${filler}"
-     "{\"ID\": \"Elsewhere\", \"Parts\": [3]}], \"SaveTime\": null}")
+     "{\"ID\":\"E\",\"Parts\":[3]}], \"SaveTime\": null}")
 set(filler "")
 execute_process(COMMAND "${HOTEL}" --headless --fixed-dt 0.0166667 --seconds 2 --data-dir "${OUT}"
                         --state-out "${OUT}/state.json" RESULT_VARIABLE result)
