@@ -121,7 +121,7 @@ int Application::Run() {
         return 1;
     }
     FrameLoop loop(world->GetRuntime(), [&](double elapsed) { return world->Frame(elapsed); });
-    ProgramRun run{line_, *world, loop, 0, nullptr};
+    ProgramRun run{line_, *world, loop, 0, nullptr, {}};
     std::vector<std::unique_ptr<RunPart>> parts;
     try {
         parts = line_.MakeParts(run);
@@ -144,7 +144,9 @@ int Application::Run() {
         part->Started();
     }
 
-    run.frames = loop.Run(DriverOptionsOf(line_, headless), [&] { return world->PumpEvents(); });
+    FrameLoopOptions driver = DriverOptionsOf(line_, headless);
+    driver.stepOf = run.frameSteps;
+    run.frames = loop.Run(driver, [&] { return world->PumpEvents(); });
     if (world->Failure()) {
         return Failed(*world);
     }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/Monkey/Monkey.h"
+#include "app/Replay/SessionRecorder.h"
+#include "app/Replay/SessionReplayer.h"
 #include "app/RunParts.h"
 #include "engine/Platform/PublisherSdk.h"
 #include "engine/Services/Paths.h"
@@ -130,6 +133,30 @@ const Option kOptions[] = {
     {"--bot-report", "FILE", "with --bot: write what the bot saw as JSON at the end",
      "takes a path", [](CommandLine& l, const Values& v) { return ParsePath(v[0], l.botReport); },
      "--bot", nullptr, nullptr},
+    {"--record", "FILE",
+     "write every input the game receives, the frame times and\nchecksums of its state to FILE, "
+     "for --replay",
+     "takes a path", [](CommandLine& l, const Values& v) { return ParsePath(v[0], l.recordFile); },
+     "", nullptr, &MakeSessionRecorder},
+    {"--replay", "FILE",
+     "play a recording again headless; say whether every checksum\nmatched, or where it first "
+     "differs",
+     "takes a path",
+     [](CommandLine& l, const Values& v) {
+         return !v[0].empty() && ReadReplaySettings(std::string(v[0]), l);
+     },
+     "", nullptr, &MakeSessionReplayer},
+    {"--monkey", "SEED", "play random input and check the game after every frame",
+     "takes a whole number",
+     [](CommandLine& l, const Values& v) {
+         std::uint64_t seed = 0;
+         if (!ParseNumber(v[0], seed)) {
+             return false;
+         }
+         l.monkeySeed = seed;
+         return true;
+     },
+     "", nullptr, &MakeMonkey},
     {"--assets", "DIR", "the assets folder (default: the one the program was built with)",
      "takes a path", [](CommandLine& l, const Values& v) { return ParsePath(v[0], l.assetsDir); },
      "", nullptr, nullptr},

@@ -33,9 +33,12 @@ struct CommandLine {
     double screenshotEvery = 0.0;  // simulated seconds between numbered screenshots
     std::optional<std::string> screenshotDir;
     std::optional<std::string> inputScript;
-    std::optional<std::string> stateOut;   // JSON picture of the game written at the end
-    bool bot = false;                      // the program plays itself
-    std::optional<std::string> botReport;  // JSON of what the bot saw, written at the end
+    std::optional<std::string> stateOut;      // JSON picture of the game written at the end
+    bool bot = false;                         // the program plays itself
+    std::optional<std::string> botReport;     // JSON of what the bot saw, written at the end
+    std::optional<std::string> recordFile;    // the session recorded for --replay
+    std::optional<std::string> replayFile;    // a recording played again
+    std::optional<std::uint64_t> monkeySeed;  // random input and checks after every frame
     // The picture: window or headless surface size [pixels] and the display density [dots per
     // inch; 0: ask the display, or unknown headless].
     int width = 540;

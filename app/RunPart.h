@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -21,6 +22,9 @@ struct ProgramRun {
     // The player of scripted touches that an input script and the bot share; made by the first
     // part that asks (PlayerFor).
     std::unique_ptr<Engine::InputScriptPlayer> player;
+    // The time of each frame by its number, when a part gives it (a replay); else the driver's
+    // own step.
+    std::function<double(std::uint64_t frame)> frameSteps;
 };
 
 // A piece of a run that an option asks for (screenshots, the bot, the state dump, ...): made

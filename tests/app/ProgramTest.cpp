@@ -165,6 +165,54 @@ TEST(Program, WritingTheDumpAndReportClearsTemporariesAKilledRunLeft) {
     EXPECT_EQ(Read(data.Path() / "state.json.old"), "kept");
 }
 
+// A recorded session (the monkey's input, trips to the background included) plays again to
+// the same checksums; a recording whose starting record was changed is caught at its first
+// check, naming the section; a replay that would mix with other input or overwrite a record is
+// refused.
+TEST(Program, AReplayMatchesItsRecordingOrSaysWhereItFirstDiffers) {
+    TempFolder data("hotel-program");
+    fs::create_directories(data.Path() / "saves");
+    fs::copy_file(HOTEL_SOURCE_DIR "/tests/fixtures/saves/tutorial-passed.json",
+                  data.Path() / "saves" / "save.json");
+    const fs::path recording = data.Path() / "session.json";
+    const Outcome recorded =
+        RunHotel("--headless --fixed-dt 0.0166667 --seed 3 --seconds 4 --monkey 5 --data-dir " +
+                 data.Path().string() + " --record " + recording.string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+
+    const Outcome replayed = RunHotel("--replay " + recording.string());
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("replay: every checksum matched (5 checks over 240 frames)"),
+              std::string::npos)
+        << replayed.output;
+
+    std::string text = Read(recording);
+    const std::size_t money = text.find("\\\"Money\\\": 60");
+    ASSERT_NE(money, std::string::npos) << text.substr(0, 400);
+    text.replace(money, 13, "\\\"Money\\\": 61");
+    const fs::path altered = data.Path() / "altered.json";
+    std::ofstream(altered) << text;
+    const Outcome differs = RunHotel("--replay " + altered.string());
+    EXPECT_EQ(differs.exitCode, 1) << differs.output;
+    EXPECT_NE(
+        differs.output.find("replay: frame 1 (0.017 s) differs from the recording in: player"),
+        std::string::npos)
+        << differs.output;
+
+    const struct {
+        std::string arguments;
+        const char* error;
+    } refused[] = {
+        {" --bot", "--replay plays its recording alone"},
+        {" --data-dir " + data.Path().string(), "which holds one already"},
+    };
+    for (const auto& c : refused) {
+        const Outcome run = RunHotel("--replay " + recording.string() + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+    }
+}
+
 TEST(Program, NumbersThatNeverEndARunAreRefused) {
     for (const char* arguments : {"--seconds nan", "--seconds inf", "--fixed-dt nan"}) {
         const Outcome run = RunHotel(std::string("--headless ") + arguments);

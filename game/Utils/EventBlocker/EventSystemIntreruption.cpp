@@ -61,4 +61,9 @@ void EventSystemIntreruption::RemoveRestriction(Engine::Component* component) {
     Apply();
 }
 
+bool EventSystemIntreruption::HasLiveRestriction() const {
+    return std::any_of(_restrictionSources.begin(), _restrictionSources.end(),
+                       [](const Source& source) { return source.component.Get() != nullptr; });
+}
+
 }  // namespace Utils::EventBlocker

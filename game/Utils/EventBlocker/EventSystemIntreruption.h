@@ -33,6 +33,8 @@ public:
     void RemoveRestriction(Engine::Component* component);
 
     bool IsRestricted() const { return !_restrictionSources.empty(); }
+    // Whether a source that asked is still alive (a block without one is held by nobody).
+    bool HasLiveRestriction() const;
 
 private:
     struct Source {
