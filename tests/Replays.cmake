@@ -1,6 +1,11 @@
 # The program's reliability runs: a replay of a recorded session (app/Replay; recorded again
 # with tools/record-replay.sh) and the monkey (app/Monkey) from a fresh record and from one in
 # the second hotel.
+add_test(NAME hotel_replays_the_first_ten_minutes
+         COMMAND hotel --replay ${CMAKE_SOURCE_DIR}/tests/fixtures/replays/first-ten-minutes.json)
+set_tests_properties(hotel_replays_the_first_ten_minutes PROPERTIES
+                     PASS_REGULAR_EXPRESSION "replay: every checksum matched"
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # Ten simulated minutes each; two under the sanitizers, whose frames with the monkey's checks
 # are some twenty times slower.
 if(HOTEL_SANITIZE)
