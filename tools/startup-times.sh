@@ -2,7 +2,9 @@
 # Measures the start-up in a window: RUNS launches (default 5) of the built program, each with
 # a fresh data folder, under a virtual X server of its own when there is no display (Xvfb).
 # Prints each run's steps, then the median time from launch to the end of the game scene's
-# first frame. HOTEL=path measures another build.
+# first frame. HOTEL=path measures another build. Sound goes to SDL's dummy driver unless
+# AUDIO=system: then SDL looks for a sound card as it does for a player (on a machine without
+# one, what that search costs the start-up shows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -22,7 +24,11 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=$display
   sleep 1
 fi
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+if [ "${AUDIO:-}" = system ]; then
+  unset SDL_AUDIODRIVER
+else
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+fi
 totals=()
 for run in $(seq 1 "$runs"); do
   log="$work/run-$run.log"

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/Core/WorldParts.h"
@@ -32,28 +33,75 @@ AudioDevice::AudioDevice(const AudioOptions& options)
         Log::Info("audio: silent run, no sound is played");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
-                     "); the game runs silently");
-        return;
+    const int channels = channels_;
+    if (options.openInBackground) {
+        opening_ = std::async(std::launch::async, [channels] {
+            Opened opened = Open(channels);
+            // SDL keeps its error text per thread and frees it only for threads it made itself.
+            SDL_TLSCleanup();
+            return opened;
+        });
+    } else {
+        opening_ = std::async(std::launch::deferred, [channels] { return Open(channels); });
     }
-    audioStarted_ = true;
+    Settle(!options.openInBackground);
+}
+
+AudioDevice::Opened AudioDevice::Open(int channels) {
+    Opened opened;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        opened.warning =
+            std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silently";
+        return opened;
+    }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("audio: no sound device (") + Mix_GetError() +
-                     "); the game runs silently");
+        opened.warning =
+            std::string("audio: no sound device (") + Mix_GetError() + "); the game runs silently";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioStarted_ = false;
+        return opened;
+    }
+    opened.started = true;
+    opened.open = true;
+    opened.channels = Mix_AllocateChannels(channels);
+    return opened;
+}
+
+void AudioDevice::Settle(bool wait) const {
+    if (!opening_.valid() ||
+        (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
         return;
     }
-    channels_ = Mix_AllocateChannels(channels_);
-    channelSerials_.assign(static_cast<std::size_t>(channels_), 0);
-    open_ = true;
+    const Opened opened = opening_.get();
+    if (!opened.warning.empty()) {
+        Log::Warning(opened.warning);
+    }
+    audioStarted_ = opened.started;
+    open_ = opened.open;
+    if (open_) {
+        channels_ = opened.channels;
+        channelSerials_.assign(static_cast<std::size_t>(channels_), 0);
+    }
+}
+
+bool AudioDevice::IsSilent() const {
+    Settle(false);
+    return !open_;
+}
+
+bool AudioDevice::IsOpening() const {
+    Settle(false);
+    return opening_.valid();
+}
+
+void AudioDevice::WaitUntilOpened() {
+    Settle(true);
 }
 
 AudioDevice::~AudioDevice() {
     ReleaseWorldPart(&WorldParts::audio, this);
+    Settle(true);
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : clips_) {
@@ -100,11 +148,13 @@ Mix_Chunk* AudioDevice::Load(std::string_view clipPath) {
 }
 
 bool AudioDevice::Owns(Voice voice) const {
+    Settle(false);
     return open_ && voice.channel >= 0 && voice.channel < channels_ &&
            channelSerials_[static_cast<std::size_t>(voice.channel)] == voice.serial;
 }
 
 AudioDevice::Voice AudioDevice::Play(std::string_view clipPath, float volume, Voice replace) {
+    Settle(false);
     if (!open_ || clipPath.empty()) {
         return {};
     }
@@ -154,6 +204,7 @@ void AudioDevice::SetVolume(Voice voice, float volume) {
 }
 
 int AudioDevice::PlayingCount() const {
+    Settle(false);
     return open_ ? Mix_Playing(-1) : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ struct AudioOptions {
     std::filesystem::path assetsRoot;
     // Sounds that can play at once [Limit: >= 1].
     int channels = 16;
+    // The sound card is opened on a thread of its own, so that looking for one (which takes a
+    // tenth of a second on a machine without one) does not hold up the start. Until it is
+    // open the device is silent: sounds played before then are dropped.
+    bool openInBackground = false;
 };
 
 // Owns the sound card through SDL_mixer and the clips decoded for it. Without a device (or
@@ -42,8 +47,13 @@ public:
     // The current world's device (see WorldParts), or nullptr.
     static AudioDevice* Current();
 
-    // True when sounds are not heard: asked to be silent, or no sound card could be opened.
-    bool IsSilent() const { return !open_; }
+    // True when sounds are not heard: asked to be silent, no sound card could be opened, or
+    // it is still being opened.
+    bool IsSilent() const;
+    // The sound card is being opened in the background.
+    bool IsOpening() const;
+    // Waits until the opening in the background (if any) is over.
+    void WaitUntilOpened();
 
     // Starts the clip (a path under the assets folder, WAV or OGG) once at `volume` (0..1).
     // When `replace` still sounds, its channel is cut and reused (a restart); otherwise the
@@ -60,15 +70,27 @@ public:
     std::uint64_t StartCount() const { return starts_; }
 
 private:
+    // What opening the sound card came to, on whichever thread opened it.
+    struct Opened {
+        bool started = false;  // SDL's audio and the mixer are up (to be shut down)
+        bool open = false;
+        int channels = 0;
+        std::string warning;  // why there is no sound, to log on the main thread
+    };
+    static Opened Open(int channels);
+    // Takes the result of the opening in the background once it is there (or waiting for it).
+    void Settle(bool wait) const;
+
     Mix_Chunk* Load(std::string_view clipPath);
     bool Owns(Voice voice) const;
 
-    bool open_ = false;
-    bool audioStarted_ = false;
+    mutable std::future<Opened> opening_;
+    mutable bool open_ = false;
+    mutable bool audioStarted_ = false;
     std::filesystem::path root_;
-    int channels_ = 0;
+    mutable int channels_ = 0;
     std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // nullptr: did not decode
-    std::vector<std::uint64_t> channelSerials_;
+    mutable std::vector<std::uint64_t> channelSerials_;
     std::uint64_t starts_ = 0;
     bool reportedBusy_ = false;
 };

@@ -22,6 +22,12 @@ public:
     // Half the visible height [world units]; the visible width follows the picture's aspect.
     float Size() const { return size_; }
     void SetSize(float size) { size_ = size; }
+    // The smallest Size the camera is zoomed to, for drawing what it shows sharp at every zoom
+    // [world units]: Size when none is set or Size is smaller.
+    float ClosestSize() const {
+        return closestSize_ > 0.0f && closestSize_ < size_ ? closestSize_ : size_;
+    }
+    void SetClosestSize(float size) { closestSize_ = size; }
     const Color& BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(const Color& color) { backgroundColor_ = color; }
     // Sprites whose depth is outside [near, far] are not drawn [world units along Forward].
@@ -53,6 +59,7 @@ public:
 
 private:
     float size_ = 5.0f;
+    float closestSize_ = 0.0f;
     Color backgroundColor_{0.19f, 0.30f, 0.47f, 1.0f};
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000.0f;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -23,18 +24,21 @@ namespace {
 // A rasterised file, made on any thread; owns its surface until a texture is made of it.
 struct Raster {
     SDL_Surface* surface = nullptr;
-    ImageCache::Image image;  // its size and what its pixels allow; no texture yet
-    std::string error;        // SDL's reason when there is no surface
+    ImageCache::Image image;    // its size and what its pixels allow; no texture yet
+    std::string error;          // SDL's reason when there is no surface
+    double milliseconds = 0.0;  // the time it took
 
     Raster() = default;
     Raster(Raster&& other) noexcept
         : surface(std::exchange(other.surface, nullptr)),
           image(other.image),
-          error(std::move(other.error)) {}
+          error(std::move(other.error)),
+          milliseconds(other.milliseconds) {}
     Raster& operator=(Raster&& other) noexcept {
         std::swap(surface, other.surface);
         image = other.image;
         error = std::move(other.error);
+        milliseconds = other.milliseconds;
         return *this;
     }
     ~Raster() {
@@ -124,17 +128,49 @@ std::optional<std::pair<int, int>> DeclaredPixels(std::string_view text) {
     return std::pair{*width, *height};
 }
 
-// The size to rasterise a drawing of this declared size at: small drawings larger, so that
-// they stay sharp on a phone screen. {0, 0} keeps the declared size.
-std::pair<int, int> RasterSize(int width, int height) {
-    const int longer = std::max(width, height);
-    const int wanted = std::clamp(longer, ImageCache::kMinSvgRaster, ImageCache::kMaxSvgRaster);
-    if (wanted == longer || longer <= 0) {
+ImageCache::Want Merge(ImageCache::Want a, ImageCache::Want b) {
+    return {{std::max(a.pixels.x, b.pixels.x), std::max(a.pixels.y, b.pixels.y)},
+            std::max(a.scale, b.scale),
+            a.fit && b.fit};
+}
+
+bool Asked(ImageCache::Want want) {
+    return want.scale > 0.0f || want.pixels.x > 0.0f || want.pixels.y > 0.0f;
+}
+
+// The longer side of the raster of a drawing of this own size, drawn as `want` says: rounded up
+// to whole steps, so that a size that grows a little does not rasterise it again.
+int SvgRasterLonger(Vector2 size, ImageCache::Want want, ImageCache::Sizing sizing) {
+    float scale = want.scale;
+    if (size.x > 0.0f && size.y > 0.0f) {
+        const float across = want.pixels.x / size.x;
+        const float down = want.pixels.y / size.y;
+        scale = std::max(scale, want.fit ? std::min(across, down) : std::max(across, down));
+    }
+    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+        scale = sizing.defaultScale;
+    }
+    const double longer = std::ceil(static_cast<double>(std::max(size.x, size.y)) * scale);
+    const double steps = std::ceil(longer / ImageCache::kRasterStep);
+    const double pixels = std::min(steps * ImageCache::kRasterStep, 1e6);
+    const int most =
+        std::clamp(sizing.maxRaster, ImageCache::kMinSvgRaster, ImageCache::kMaxSvgRaster);
+    return std::clamp(static_cast<int>(pixels), ImageCache::kMinSvgRaster, most);
+}
+
+// The size to ask SDL_image for so that a drawing of this declared size comes out with its
+// longer side `longer`. {0, 0} keeps the declared size.
+std::pair<int, int> RasterSize(int width, int height, int longer) {
+    const int own = std::max(width, height);
+    if (own == longer || own <= 0) {
         return {0, 0};
     }
-    const double factor = static_cast<double>(wanted) / longer;
-    return {std::max(1, static_cast<int>(std::lround(width * factor))),
-            std::max(1, static_cast<int>(std::lround(height * factor)))};
+    // The longer side exactly, the other rounded up: SDL_image fits the drawing inside both.
+    const double factor = static_cast<double>(longer) / own;
+    auto side = [&](int pixels) {
+        return pixels == own ? longer : std::max(1, static_cast<int>(std::ceil(pixels * factor)));
+    };
+    return {side(width), side(height)};
 }
 
 // The surface SDL_image makes of a drawing of exactly this size asked for at `raster`.
@@ -158,7 +194,8 @@ SDL_Surface* RasterizeSvg(const void* data, std::size_t length, std::pair<int, i
     return surface;
 }
 
-SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
+SDL_Surface* LoadSvg(const std::filesystem::path& file, ImageCache::Want want,
+                     ImageCache::Sizing sizing, ImageCache::Image& image) {
     std::size_t length = 0;
     void* data = SDL_LoadFile(file.string().c_str(), &length);
     if (!data) {
@@ -167,11 +204,13 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
     SDL_Surface* surface = nullptr;
     if (const auto declared = DeclaredPixels({static_cast<const char*>(data), length})) {
         const auto [width, height] = *declared;
-        const std::pair<int, int> raster = RasterSize(width, height);
+        const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+        const std::pair<int, int> raster =
+            RasterSize(width, height, SvgRasterLonger(size, want, sizing));
         surface = RasterizeSvg(data, length, raster);
         // A size read wrongly from the text shows in the surface: then learn it the long way.
         if (surface && SurfaceSize(width, height, raster) == std::pair{surface->w, surface->h}) {
-            declaredSize = {static_cast<float>(width), static_cast<float>(height)};
+            image.size = size;
         } else if (surface) {
             SDL_FreeSurface(surface);
             surface = nullptr;
@@ -180,15 +219,19 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, Vector2& declaredSize) {
     if (!surface) {
         surface = RasterizeSvg(data, length, {0, 0});
         if (surface) {
-            declaredSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-            const std::pair<int, int> raster = RasterSize(surface->w, surface->h);
+            image.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            const std::pair<int, int> raster =
+                RasterSize(surface->w, surface->h, SvgRasterLonger(image.size, want, sizing));
             if (raster.first > 0) {
-                if (SDL_Surface* larger = RasterizeSvg(data, length, raster)) {
+                if (SDL_Surface* other = RasterizeSvg(data, length, raster)) {
                     SDL_FreeSurface(surface);
-                    surface = larger;
+                    surface = other;
                 }
             }
         }
+    }
+    if (surface) {
+        image.rasterLonger = std::max(surface->w, surface->h);
     }
     SDL_free(data);
     return surface;
@@ -291,10 +334,12 @@ void Analyse(SDL_Surface* surface, ImageCache::Image& image) {
     }
 }
 
-Raster Rasterize(const std::filesystem::path& file) {
+Raster Rasterize(const std::filesystem::path& file, ImageCache::Want want,
+                 ImageCache::Sizing sizing) {
+    const auto started = std::chrono::steady_clock::now();
     Raster raster;
     if (IsSvg(file)) {
-        raster.surface = LoadSvg(file, raster.image.size);
+        raster.surface = LoadSvg(file, want, sizing, raster.image);
     } else {
         raster.surface = IMG_Load(file.string().c_str());
         if (raster.surface) {
@@ -307,6 +352,9 @@ Raster Rasterize(const std::filesystem::path& file) {
     } else {
         Analyse(raster.surface, raster.image);
     }
+    raster.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     return raster;
 }
 
@@ -319,67 +367,151 @@ struct ImageCache::Preparation {
     std::mutex mutex;
     std::condition_variable done;
     std::filesystem::path file;
+    Want want;  // may grow while queued
+    Sizing sizing;
     State state = State::Queued;
     Raster raster;
+
+    // On a worker.
+    void Run() {
+        Want wanted;
+        {
+            std::lock_guard lock(mutex);
+            if (state != State::Queued) {
+                return;
+            }
+            state = State::Running;
+            wanted = want;
+        }
+        Raster result = Rasterize(file, wanted, sizing);
+        std::lock_guard lock(mutex);
+        raster = std::move(result);
+        state = State::Done;
+        done.notify_all();
+    }
 };
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
     : renderer_(renderer), assetsRoot_(std::move(assetsRoot)) {}
 
 ImageCache::~ImageCache() {
-    for (auto& [path, preparation] : preparing_) {
-        std::unique_lock lock(preparation->mutex);
-        if (preparation->state == Preparation::State::Queued) {
-            preparation->state = Preparation::State::Done;
+    for (auto& entry : preparing_) {
+        Preparation& preparation = *entry.second;
+        std::unique_lock lock(preparation.mutex);
+        if (preparation.state == Preparation::State::Queued) {
+            preparation.state = Preparation::State::Done;
         }
-        // Named: clang 14 cannot capture a structured binding.
-        preparation->done.wait(
-            lock, [&waited = preparation] { return waited->state == Preparation::State::Done; });
+        preparation.done.wait(lock, [&] { return preparation.state == Preparation::State::Done; });
     }
-    for (auto& [path, image] : images_) {
-        if (image.texture) {
-            SDL_DestroyTexture(image.texture);
+    EndFrame();
+    for (auto& entry : images_) {
+        if (entry.second.texture) {
+            SDL_DestroyTexture(entry.second.texture);
         }
     }
 }
 
-const ImageCache::Image* ImageCache::Get(const std::string& path) {
+bool ImageCache::Enough(const Image& image, Want want) const {
+    // A pixel short is as large: the other side's rounding may cost the longer one a pixel.
+    return image.rasterLonger == 0 || !Asked(want) ||
+           image.rasterLonger + 1 >= SvgRasterLonger(image.size, want, sizing_);
+}
+
+const ImageCache::Image* ImageCache::Get(const std::string& path, Want want) {
+    const bool later = !wait_ && TaskScheduler::Current();
     auto found = images_.find(path);
-    if (found == images_.end()) {
-        Raster raster;
-        const auto preparing = preparing_.find(path);
-        if (preparing != preparing_.end()) {
-            Preparation& preparation = *preparing->second;
-            std::unique_lock lock(preparation.mutex);
-            if (preparation.state == Preparation::State::Queued) {
-                preparation.state = Preparation::State::Running;  // the worker will drop it
-                lock.unlock();
-                raster = Rasterize(assetsRoot_ / path);
-            } else {
-                preparation.done.wait(
-                    lock, [&] { return preparation.state == Preparation::State::Done; });
-                raster = std::move(preparation.raster);
-            }
-        } else {
-            raster = Rasterize(assetsRoot_ / path);
+    if (found != images_.end()) {
+        const Image& image = found->second;
+        if (!image.texture || Enough(image, want)) {
+            return image.texture ? &image : nullptr;
         }
-        Adopt(path, std::exchange(raster.surface, nullptr), raster.image, raster.error);
-        found = images_.find(path);
+        if (later) {
+            Request(path, want);
+            return &image;
+        }
     }
-    return found->second.texture ? &found->second : nullptr;
+    Raster raster;
+    bool rasterised = false;
+    if (const auto preparing = preparing_.find(path); preparing != preparing_.end()) {
+        Preparation& preparation = *preparing->second;
+        std::unique_lock lock(preparation.mutex);
+        if (later) {
+            if (preparation.state == Preparation::State::Queued) {
+                preparation.want = Merge(preparation.want, want);
+            }
+            return found != images_.end() ? &found->second : nullptr;  // drawn once ready
+        }
+        if (preparation.state == Preparation::State::Queued) {
+            preparation.state = Preparation::State::Running;  // the worker will drop it
+            want = Merge(preparation.want, want);
+        } else {
+            preparation.done.wait(lock,
+                                  [&] { return preparation.state == Preparation::State::Done; });
+            raster = std::move(preparation.raster);
+            rasterised = true;
+            preparedMilliseconds_ += raster.milliseconds;
+        }
+    } else if (later) {
+        Request(path, want);
+        return found != images_.end() ? &found->second : nullptr;
+    }
+    if (!rasterised) {
+        raster = Rasterize(assetsRoot_ / path, want, sizing_);
+    }
+    Adopt(path, std::exchange(raster.surface, nullptr), raster.image, raster.error);
+    found = images_.find(path);
+    const Image& image = found->second;
+    if (rasterised && image.texture && !Enough(image, want)) {
+        // Prepared smaller than it is drawn now.
+        raster = Rasterize(assetsRoot_ / path, want, sizing_);
+        Adopt(path, std::exchange(raster.surface, nullptr), raster.image, raster.error);
+    }
+    return image.texture ? &image : nullptr;
 }
 
-void ImageCache::Prepare(const std::vector<std::string>& paths) {
+void ImageCache::Request(const std::string& path, Want want) {
+    if (const auto preparing = preparing_.find(path); preparing != preparing_.end()) {
+        Preparation& preparation = *preparing->second;
+        std::lock_guard lock(preparation.mutex);
+        if (preparation.state == Preparation::State::Queued) {
+            preparation.want = Merge(preparation.want, want);
+        }
+        return;  // one begun at a smaller size is asked for again once it is adopted
+    }
+    auto preparation = std::make_shared<Preparation>();
+    preparation->file = assetsRoot_ / path;
+    preparation->want = want;
+    preparation->sizing = sizing_;
+    preparing_.emplace(path, preparation);
+    RunOnWorker([preparation] {
+        preparation->Run();
+        // SDL keeps its error text per thread and frees it only for threads it made itself.
+        SDL_TLSCleanup();
+    });
+}
+
+void ImageCache::Prepare(const std::vector<std::string>& paths, Want want) {
     if (!TaskScheduler::Current()) {
         return;
     }
     std::vector<std::shared_ptr<Preparation>> batch;
     for (const std::string& path : paths) {
-        if (images_.contains(path) || preparing_.contains(path)) {
+        if (const auto preparing = preparing_.find(path); preparing != preparing_.end()) {
+            Preparation& queued = *preparing->second;
+            std::lock_guard lock(queued.mutex);
+            if (queued.state == Preparation::State::Queued) {
+                queued.want = Merge(queued.want, want);
+            }
+            continue;
+        }
+        const auto found = images_.find(path);
+        if (found != images_.end() && Enough(found->second, want)) {
             continue;
         }
         auto preparation = std::make_shared<Preparation>();
         preparation->file = assetsRoot_ / path;
+        preparation->want = want;
+        preparation->sizing = sizing_;
         preparing_.emplace(path, preparation);
         batch.push_back(std::move(preparation));
     }
@@ -390,35 +522,32 @@ void ImageCache::Prepare(const std::vector<std::string>& paths) {
     // player record, which the start-up waits for) must not queue behind images.
     RunOnWorker([batch = std::move(batch)] {
         for (const std::shared_ptr<Preparation>& preparation : batch) {
-            {
-                std::lock_guard lock(preparation->mutex);
-                if (preparation->state != Preparation::State::Queued) {
-                    continue;
-                }
-                preparation->state = Preparation::State::Running;
-            }
-            Raster raster = Rasterize(preparation->file);
-            std::lock_guard lock(preparation->mutex);
-            preparation->raster = std::move(raster);
-            preparation->state = Preparation::State::Done;
-            preparation->done.notify_all();
+            preparation->Run();
         }
-        // SDL keeps its error text per thread and frees it only for threads it made itself.
         SDL_TLSCleanup();
     });
 }
 
 void ImageCache::AdoptPrepared() {
     std::vector<std::pair<std::string, Raster>> finished;
-    for (auto& [path, preparation] : preparing_) {
-        std::lock_guard lock(preparation->mutex);
-        if (preparation->state == Preparation::State::Done) {
-            finished.emplace_back(path, std::move(preparation->raster));
+    for (auto& entry : preparing_) {
+        Preparation& preparation = *entry.second;
+        std::lock_guard lock(preparation.mutex);
+        if (preparation.state == Preparation::State::Done) {
+            finished.emplace_back(entry.first, std::move(preparation.raster));
         }
     }
     for (auto& [path, raster] : finished) {
+        preparedMilliseconds_ += raster.milliseconds;
         Adopt(path, std::exchange(raster.surface, nullptr), raster.image, raster.error);
     }
+}
+
+void ImageCache::EndFrame() {
+    for (SDL_Texture* texture : retired_) {
+        SDL_DestroyTexture(texture);
+    }
+    retired_.clear();
 }
 
 void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Image image,
@@ -432,13 +561,29 @@ void ImageCache::Adopt(const std::string& path, SDL_Surface* surface, Image imag
         }
         SDL_FreeSurface(surface);
     }
+    const auto found = images_.find(path);
+    const bool hadTexture = found != images_.end() && found->second.texture;
     if (!image.texture) {
-        Log::Error("image '" + (assetsRoot_ / path).string() + "' could not be loaded: " + reason);
-        images_.emplace(path, Image{});
+        if (hadTexture) {
+            Log::Error("image '" + (assetsRoot_ / path).string() +
+                       "' could not be rasterised larger: " + reason);
+            found->second.rasterLonger = kMaxSvgRaster;  // not asked for again
+        } else if (found == images_.end()) {
+            Log::Error("image '" + (assetsRoot_ / path).string() +
+                       "' could not be loaded: " + reason);
+            images_.emplace(path, Image{});
+        }
         return;
     }
     SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-    images_.emplace(path, image);
+    if (found == images_.end()) {
+        images_.emplace(path, image);
+        return;
+    }
+    if (found->second.texture) {
+        retired_.push_back(found->second.texture);
+    }
+    found->second = image;
 }
 
 }  // namespace Engine

@@ -13,10 +13,12 @@ namespace Engine {
 struct MaterialFloat {
     std::string name;
     float value = 0.0f;
+    int id = -1;  // Material::PropertyToID(name) once asked for; -1 before
 
     void Fields(FieldVisitor& visitor) {
         visitor("name", name);
         visitor("value", value);
+        id = -1;  // the name may have been written
     }
 };
 
@@ -27,16 +29,27 @@ class Material {
 public:
     static constexpr std::string_view kFillAmount = "_FillAmount";
 
+    // The identifier of a value's name, the same in every material for the whole run: code
+    // that sets or reads a value every frame looks it up once and compares no names. Main
+    // thread only.
+    static int PropertyToID(std::string_view name);
+
     void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value);
     // The value, or `fallback` when the name was never set.
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
+    float GetFloat(int id, float fallback = 0.0f) const;
     std::optional<float> FindFloat(std::string_view name) const;
+    std::optional<float> FindFloat(int id) const;
     bool HasFloat(std::string_view name) const { return FindFloat(name).has_value(); }
 
     void Fields(FieldVisitor& visitor) { visitor("floats", floats_); }
 
 private:
-    std::vector<MaterialFloat> floats_;
+    // The entry of that identifier, naming entries read from scene files on the way; nullptr.
+    MaterialFloat* Find(int id) const;
+
+    mutable std::vector<MaterialFloat> floats_;
 };
 
 }  // namespace Engine

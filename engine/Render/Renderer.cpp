@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/WorldParts.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Canvas.h"
 #include "engine/Render/CanvasGroup.h"
@@ -27,6 +29,7 @@
 #include "engine/Render/TextRasterizer.h"
 #include "engine/Render/WorldQuadSource.h"
 #include "engine/Render/WorldRichTextLabel.h"
+#include "engine/Render/WorldView.h"
 #include "engine/Services/StartupTimes.h"
 
 namespace Engine {
@@ -34,45 +37,18 @@ namespace Engine {
 namespace {
 
 using Look = QuadBatcher::Look;
+using View = WorldView;
 
 SDL_Color ToSdl(const Color& color, float alphaFactor = 1.0f) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a * alphaFactor)};
 }
 
-// The main camera's mapping from world space to SDL's pixels (top-left origin), computed once
-// per frame; the same formula as Camera::WorldToScreenPoint with y turned over.
-struct View {
-    Vector3 position;
-    Vector3 forward;
-    Quaternion inverse;
-    float halfWidth = 1.0f;
-    float halfHeight = 1.0f;
-    float width = 1.0f;
-    float height = 1.0f;
-    float nearPlane = 0.0f;
-    float farPlane = 0.0f;
-
-    explicit View(const Camera& camera) {
-        const Transform& t = camera.GetTransform();
-        position = t.Position();
-        const Quaternion rotation = t.Rotation();
-        forward = rotation * Vector3::Forward;
-        inverse = rotation.Inverse();
-        width = static_cast<float>(camera.PixelWidth());
-        height = static_cast<float>(camera.PixelHeight());
-        halfHeight = camera.Size();
-        halfWidth = camera.Size() * width / height;
-        nearPlane = camera.NearClipPlane();
-        farPlane = camera.FarClipPlane();
-    }
-    float Depth(const Vector3& world) const { return Vector3::Dot(world - position, forward); }
-    SDL_FPoint ToPixels(const Vector3& world) const {
-        const Vector3 local = inverse * (world - position);
-        return {(local.x / halfWidth + 1.0f) * 0.5f * width,
-                height - (local.y / halfHeight + 1.0f) * 0.5f * height};
-    }
-};
+// How large a quad with these corners on the canvas (see CanvasGraphic::Quad) is drawn.
+ImageCache::Want CanvasQuadWant(const Vector2 (&corners)[4]) {
+    return {{Vector2::Distance(corners[0], corners[1]), Vector2::Distance(corners[0], corners[3])},
+            0.0f};
+}
 
 struct WorldQuad {
     int sortingOrder;
@@ -139,16 +115,18 @@ void Renderer::Impl::CollectSprites(const View& view) {
         if (depth < view.nearPlane || depth > view.farPlane) {
             continue;
         }
-        const ImageCache::Image* image = images.Get(sprite->Sprite().path);
+        const Matrix4x4 world = transform.LocalToWorldMatrix();
+        const ImageCache::Want want = view.SpriteWant(*sprite, world);
+        const ImageCache::Image* image = images.Get(sprite->Sprite().path, want);
         if (!image) {
             continue;
         }
         Vector2 size = sprite->Size();
         if (size.x <= 0.0f || size.y <= 0.0f) {
-            const float ppu = sprite->PixelsPerUnit() > 0.0f ? sprite->PixelsPerUnit() : 100.0f;
-            size = image->size / ppu;
+            size = image->size / WorldView::PixelsPerUnit(*sprite);
         }
-        const float fill = Clamp01(sprite->GetMaterial().GetFloat(Material::kFillAmount, 1.0f));
+        static const int fillAmount = Material::PropertyToID(Material::kFillAmount);
+        const float fill = Clamp01(sprite->GetMaterial().GetFloat(fillAmount, 1.0f));
         if (fill <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) {
             continue;
         }
@@ -165,7 +143,6 @@ void Renderer::Impl::CollectSprites(const View& view) {
         }
         const float vTop = sprite->FlipY() ? 1.0f : 0.0f;
         const float vBottom = 1.0f - vTop;
-        const Matrix4x4 world = transform.LocalToWorldMatrix();
         const SDL_Color color = ToSdl(sprite->GetColor());
         auto corner = [&](float x, float y, float u, float v) {
             return SDL_Vertex{view.ToPixels(world.MultiplyPoint3x4({x, y, 0.0f})), color, {u, v}};
@@ -208,7 +185,7 @@ void Renderer::Impl::CollectSources(const View& view) {
         source->AppendQuads(sourceQuads);
         for (std::size_t i = 0; i < sourceQuads.size(); ++i) {
             const WorldQuadSource::Quad& quad = sourceQuads[i];
-            const ImageCache::Image* image = images.Get(*quad.image);
+            const ImageCache::Image* image = images.Get(*quad.image, view.QuadWant(quad.corners));
             if (!image) {
                 continue;
             }
@@ -258,7 +235,8 @@ void Renderer::Impl::DrawImage(QuadBatcher& batcher, const CanvasImage& image, c
     Look look;
     Rect area = rect;
     if (!image.Image().Empty()) {
-        const ImageCache::Image* loaded = images.Get(image.Image().path);
+        const ImageCache::Image* loaded = images.Get(
+            image.Image().path, {{rect.width, rect.height}, 0.0f, image.PreserveAspect()});
         if (!loaded) {
             return;
         }
@@ -310,7 +288,7 @@ void Renderer::Impl::DrawQuads(QuadBatcher& batcher, const CanvasGraphic& graphi
     const float screenHeight = static_cast<float>(display.Height());
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const CanvasGraphic::Quad& quad : canvasQuads) {
-        const ImageCache::Image* image = images.Get(*quad.image);
+        const ImageCache::Image* image = images.Get(*quad.image, CanvasQuadWant(quad.corners));
         if (!image) {
             continue;
         }
@@ -423,6 +401,13 @@ void Renderer::Impl::DrawRichText(QuadBatcher& batcher, const RichTextLabel& lab
 
 Renderer::Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot)
     : impl_(std::make_unique<Impl>(runtime, display, std::move(assetsRoot))) {
+    // Images prepared ahead of their first drawing come at their own size on a 540 x 960
+    // picture, and in proportion on others; none larger than the picture.
+    const int width = std::max(display.Width(), 1);
+    const int height = std::max(display.Height(), 1);
+    impl_->images.SetSizing(
+        {std::min(static_cast<float>(width) / 540.0f, static_cast<float>(height) / 960.0f),
+         std::max(width, height)});
     impl_->system = runtime.AddSystem(FramePhase::Render, [this](float) {
         if (!impl_->due || impl_->due()) {
             RenderFrame();
@@ -451,7 +436,10 @@ void Renderer::RenderFrame() {
     if (d.images.PreparingCount() > 0) {
         d.images.AdoptPrepared();
         if (d.images.PreparingCount() == 0) {
-            StartupTimes::Mark("every prepared image has its texture");
+            char worker[64];
+            std::snprintf(worker, sizeof worker, " (%.1f ms of rasterising on workers)",
+                          d.images.PreparedMilliseconds());
+            StartupTimes::Mark(std::string("every prepared image has its texture") + worker);
         }
     }
     const std::size_t imagesBefore = d.images.LoadedCount();
@@ -479,6 +467,7 @@ void Renderer::RenderFrame() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
     d.display.Present();
+    d.images.EndFrame();
     d.stats.drawMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
@@ -498,6 +487,56 @@ void Renderer::PrepareImages(const std::vector<std::string>& paths) {
 
 std::size_t Renderer::PreparingImages() const {
     return impl_->images.PreparingCount();
+}
+
+double Renderer::PreparedImageMilliseconds() const {
+    return impl_->images.PreparedMilliseconds();
+}
+
+void Renderer::PrepareToDraw(const GameObject& root) {
+    Impl& d = *impl_;
+    if (d.images.WaitsForImages()) {
+        return;
+    }
+    Camera* camera = Camera::Main();
+    const std::optional<View> view =
+        camera && d.Mine(*camera) ? std::optional<View>(View(*camera)) : std::nullopt;
+    std::vector<const GameObject*> objects{&root};
+    while (!objects.empty()) {
+        const GameObject& object = *objects.back();
+        objects.pop_back();
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            objects.push_back(&object.Child(i));
+        }
+        if (view) {
+            for (const SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
+                if (!sprite->Sprite().Empty()) {
+                    d.images.Prepare(
+                        {sprite->Sprite().path},
+                        view->SpriteWant(*sprite, sprite->GetTransform().LocalToWorldMatrix()));
+                }
+            }
+        }
+        for (const CanvasImage* image : object.GetComponents<CanvasImage>()) {
+            const std::optional<Rect> rect = image->ScreenRect();
+            if (!image->Image().Empty() && rect) {
+                d.images.Prepare({image->Image().path},
+                                 {{rect->width, rect->height}, 0.0f, image->PreserveAspect()});
+            }
+        }
+    }
+}
+
+void Renderer::WaitForImages(bool wait) {
+    impl_->images.SetWaitForImages(wait);
+}
+
+bool Renderer::WaitsForImages() const {
+    return impl_->images.WaitsForImages();
+}
+
+Renderer* Renderer::Current() {
+    return CurrentWorldParts().renderer;
 }
 
 const std::filesystem::path& Renderer::AssetsRoot() const {

@@ -13,6 +13,7 @@
 namespace Engine {
 
 class Display;
+class GameObject;
 class Runtime;
 
 // Draws a runtime's scenes into a display once per frame, as a system of the frame's Render
@@ -68,6 +69,24 @@ public:
     void PrepareImages(const std::vector<std::string>& paths);
     // Images prepared whose textures are not made yet.
     std::size_t PreparingImages() const;
+    // Worker time spent rasterising the images prepared ahead and adopted so far [ms].
+    double PreparedImageMilliseconds() const;
+    // Starts rasterising, on workers, the images of the sprites and canvas images in `root`'s
+    // hierarchy, active or not, at the size they would be drawn at now (sprites at the main
+    // camera's closest zoom): for what will show soon, so that it shows sharp at once. Does
+    // nothing while the renderer waits for its images.
+    void PrepareToDraw(const GameObject& root);
+
+    // A renderer that waits (the default) rasterises a missing image, or one drawn larger than
+    // its raster, on the spot, so that every run draws the same picture; one that does not (a
+    // window's) has it rasterised on a worker and draws it once it is ready, so that no frame
+    // waits for an image.
+    void WaitForImages(bool wait);
+    bool WaitsForImages() const;
+
+    // The current world's renderer (see WorldParts), or nullptr: for game code that prepares
+    // what it is about to show.
+    static Renderer* Current();
 
     const std::filesystem::path& AssetsRoot() const;
     // The image's own size [pixels], loading it; nullopt for a missing or broken image.

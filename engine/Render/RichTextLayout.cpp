@@ -61,7 +61,8 @@ void RichTextLayout::Build(const Request& request) {
                 }
                 const AssetRef& image =
                     (*request.sprites)[static_cast<std::size_t>(run.sprite)].image;
-                const ImageCache::Image* loaded = image.Empty() ? nullptr : images_.Get(image.path);
+                const ImageCache::Image* loaded =
+                    image.Empty() ? nullptr : images_.Get(image.path, {{0.0f, lineHeight_}, 0.0f});
                 if (!loaded || loaded->size.x <= 0.0f || loaded->size.y <= 0.0f) {
                     break;
                 }

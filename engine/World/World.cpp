@@ -41,6 +41,8 @@ World::World(const WorldOptions& options) : previous_(CurrentWorldParts()) {
         AudioOptions audio;
         audio.silent = options.silent;
         audio.assetsRoot = options.assets;
+        // In a window, a missing sound card must not delay the first frame.
+        audio.openInBackground = options.display && !options.display->headless;
         audio_ = std::make_unique<AudioDevice>(audio);
         input_ = std::make_unique<Input>(*runtime_);
         if (display_) {
@@ -55,14 +57,10 @@ World::World(const WorldOptions& options) : previous_(CurrentWorldParts()) {
             sdlInput_ = std::make_unique<SdlInputSource>(*input_);
             renderer_ = std::make_unique<Renderer>(*runtime_, *display_, options.assets);
             CurrentWorldParts().renderer = renderer_.get();
-            if (!display_->IsHeadless()) {
-                // Every image of the assets, rasterised on a worker while the first scene
-                // shows, so that the next scene's first frame finds them ready.
-                std::vector<std::string> images = assets_->ListFiles("", ".svg");
-                const std::vector<std::string> pictures = assets_->ListFiles("", ".png");
-                images.insert(images.end(), pictures.begin(), pictures.end());
-                renderer_->PrepareImages(images);
-            }
+            // A picture watched as it is drawn never waits for an image; a saved one
+            // (headless) does, so that every run saves the same picture. What the game shows
+            // first it prepares itself (the start-up scene's images of the hotel to come).
+            renderer_->WaitForImages(display_->IsHeadless());
         }
         loader_ = std::make_unique<SceneLoader>(*runtime_, *assets_);
         if (options.loadFailureStops) {

@@ -26,6 +26,10 @@ protected:
     void Start() override;
 
 private:
+    // Has the images that the game scene shows on the record's hotel rasterised on a worker
+    // while the splash waits: every image its files name but those of the other hotels.
+    void PrepareGameImages() const;
+
     Engine::Ref<State::GamePlayState> _gamePlayState;
     int _mainLevelIndex = 1;
     Engine::Ref<Engine::CanvasGroup> _splashScreen;

@@ -14,6 +14,7 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
@@ -430,6 +431,13 @@ Engine::Task<void> Game::LevelUp() {
     }
     if (_uiLocationTransition) {
         _uiLocationTransition->Show();
+    }
+    // The next hotel's images are rasterised while the curtains close over the switch.
+    const std::size_t next = std::min<std::size_t>(static_cast<std::size_t>(record.Level),
+                                                   _levels.empty() ? 0 : _levels.size() - 1);
+    if (Engine::Renderer* renderer = Engine::Renderer::Current();
+        renderer && next < _levels.size() && _levels[next]) {
+        renderer->PrepareToDraw(_levels[next]->GetGameObject());
     }
     co_await Engine::Delay(kLevelUpSwitchMs);
     if (_upgradePanel) {

@@ -13,8 +13,8 @@ void ProgressBarController::Hide() {
 }
 
 void ProgressBarController::UpdateBar(float fillAmount) {
-    if (_spriteRenderer) {
-        _spriteRenderer->GetMaterial().SetFloat(fillAmountProperty_, fillAmount);
+    if (Engine::SpriteRenderer* sprite = _spriteRenderer.Get()) {
+        sprite->GetMaterial().SetFloat(fillAmountPropertyId_, fillAmount);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Object/Object.h"
+#include "engine/Render/Material.h"
 #include "engine/Render/SpriteRenderer.h"
 
 namespace Gameplay {
@@ -25,6 +26,9 @@ public:
 
 private:
     static constexpr std::string_view fillAmountProperty_ = "_FillAmount";
+    // Looked up once for every bar: a bar is filled every frame while it shows.
+    static inline const int fillAmountPropertyId_ =
+        Engine::Material::PropertyToID(fillAmountProperty_);
 
     Engine::Ref<Engine::SpriteRenderer> _spriteRenderer;
 };

@@ -30,6 +30,7 @@ void WorldMapCameraController::ClampOrthographicSize() {
     }
     if (Engine::Camera* camera = _trevelCamera.Get()) {
         camera->SetSize(_orthographicSize);
+        camera->SetClosestSize(_minOrtographicSize);
     }
 }
 

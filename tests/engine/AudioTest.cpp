@@ -76,6 +76,19 @@ protected:
     AssetRef broken_{AssetKind::AudioClip};
 };
 
+// Opened in the background (so that looking for a card does not hold up the start), the device
+// plays once it is open.
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundPlaysOnceOpen) {
+    AudioOptions options = Options();
+    options.openInBackground = true;
+    AudioDevice device(options);
+    device.WaitUntilOpened();
+    EXPECT_FALSE(device.IsOpening());
+    ASSERT_FALSE(device.IsSilent()) << "the dummy audio driver did not open";
+    EXPECT_FALSE(device.Play(clip_.path, 1.0f).Empty());
+    EXPECT_EQ(device.StartCount(), 1u);
+}
+
 TEST_F(AudioTest, OneShotsOverlapAndAPlainPlayRestarts) {
     AudioDevice device(Options());
     ASSERT_FALSE(device.IsSilent()) << "the dummy audio driver did not open";

@@ -39,9 +39,8 @@ void CleanerExecuteState::Exit() {
 void CleanerExecuteState::Tick(float deltaTime) {
     const float rate = std::pow(_character->WorkingSpeedMultiplier(), _character->WorkingSpeed());
     _elapsedTime -= rate * deltaTime;
-    if (_progressBarController) {
-        _progressBarController->UpdateBar(
-            std::clamp((_duration - _elapsedTime) / _duration, 0.0f, 1.0f));
+    if (Gameplay::ProgressBarController* bar = _progressBarController.Get()) {
+        bar->UpdateBar(std::clamp((_duration - _elapsedTime) / _duration, 0.0f, 1.0f));
     }
     if (_elapsedTime <= 0.0f) {
         _character->GoToHome();

@@ -34,8 +34,8 @@ void GuestEatState::Exit() {
 
 void GuestEatState::Tick(float deltaTime) {
     _time += deltaTime;
-    if (_progressBarController) {
-        _progressBarController->UpdateBar(std::clamp(_time / _duration, 0.0f, 1.0f));
+    if (Gameplay::ProgressBarController* bar = _progressBarController.Get()) {
+        bar->UpdateBar(std::clamp(_time / _duration, 0.0f, 1.0f));
     }
     if (_time < _duration) {
         return;

@@ -19,7 +19,8 @@ ReceptionProcessingState::ReceptionProcessingState(GuestCharacter& guestCharacte
 
 void ReceptionProcessingState::Enter() {
     _time = 0.0f;
-    if (Gameplay::ProgressBarController* bar = Bar()) {
+    _bar = Bar();
+    if (Gameplay::ProgressBarController* bar = _bar.Get()) {
         bar->UpdateBar(0.0f);  // it may still show the previous check-in's end
         bar->Show();
     }
@@ -33,7 +34,7 @@ void ReceptionProcessingState::Exit() {
 
 void ReceptionProcessingState::Tick(float deltaTime) {
     _time += deltaTime;
-    if (Gameplay::ProgressBarController* bar = Bar()) {
+    if (Gameplay::ProgressBarController* bar = _bar.Get()) {
         bar->UpdateBar(std::clamp(_time / _duration, 0.0f, 1.0f));
     }
     if (_time < _duration) {

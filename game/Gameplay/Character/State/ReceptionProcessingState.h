@@ -37,6 +37,7 @@ private:
     Gameplay::ProgressBarController* Bar() const;
 
     GuestCharacter* _guestCharacter;
+    Engine::Ref<Gameplay::ProgressBarController> _bar;  // the line's, kept for the check-in
     float _duration;
     float _time = 0.0f;  // [Units: s]
 };

@@ -25,7 +25,8 @@ void SleepState::Enter() {
     }
     if (Upgrades::Rooms::Room* room = Data.Room.Get()) {
         room->ShowSleeper(skinName);
-        if (Gameplay::ProgressBarController* bar = room->ProgressBarController()) {
+        _bar = room->ProgressBarController();
+        if (Gameplay::ProgressBarController* bar = _bar.Get()) {
             bar->UpdateBar(0.0f);
             bar->Show();
         }
@@ -50,13 +51,10 @@ void SleepState::Exit() {
 
 void SleepState::Tick(float deltaTime) {
     _elapsedTime -= deltaTime;
-    if (Upgrades::Rooms::Room* room = Data.Room.Get()) {
-        if (Gameplay::ProgressBarController* bar = room->ProgressBarController()) {
-            const float duration = Data.Duration;
-            bar->UpdateBar(duration > 0.0f
-                               ? std::clamp((duration - _elapsedTime) / duration, 0.0f, 1.0f)
-                               : 1.0f);
-        }
+    if (Gameplay::ProgressBarController* bar = _bar.Get()) {
+        const float duration = Data.Duration;
+        bar->UpdateBar(
+            duration > 0.0f ? std::clamp((duration - _elapsedTime) / duration, 0.0f, 1.0f) : 1.0f);
     }
     if (_elapsedTime <= 0.0f) {
         Context.SwitchState<Core::StateMachine::EntryStateBase>();

@@ -8,7 +8,8 @@
 
 namespace Gameplay {
 class Hotel;
-}
+class ProgressBarController;
+}  // namespace Gameplay
 
 namespace Gameplay::Upgrades::Rooms {
 class Room;
@@ -43,6 +44,7 @@ protected:
 
 private:
     Engine::Ref<Gameplay::Hotel> _hotel;
+    Engine::Ref<Gameplay::ProgressBarController> _bar;  // the room's, kept for the sleep
     int32_t _tips;
     float _elapsedTime = 0.0f;  // [Units: s] still to sleep
 };

@@ -6,6 +6,7 @@
 
 #include "engine/Input/Input.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
 #include "game/Core/State/GamePlayState.h"
@@ -139,6 +140,13 @@ void UIUpgradePanel::SelectItem(UIUpgradeItem* selectedItem) {
     }
     _selectedItem = selectedItem;
     UpgradableItem& item = *selectedItem->Item();
+    // The stage a purchase may show next is rasterised while the player looks at the panel.
+    const std::vector<Engine::Ref<Engine::GameObject>>& stages = item.LevelsObjects();
+    const auto next = static_cast<std::size_t>(std::max(item.GetLevelByStep(), 0));
+    if (Engine::Renderer* renderer = Engine::Renderer::Current();
+        renderer && next < stages.size() && stages[next]) {
+        renderer->PrepareToDraw(*stages[next]);
+    }
     if (_header) {
         _header->UpdateData(_hotel.Get(), item);
     }
