@@ -39,6 +39,8 @@ namespace {
 using Look = QuadBatcher::Look;
 using View = WorldView;
 
+constexpr int kMinLargestRaster = 1024;  // [pixels]
+
 SDL_Color ToSdl(const Color& color, float alphaFactor = 1.0f) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a * alphaFactor)};
@@ -402,12 +404,14 @@ void Renderer::Impl::DrawRichText(QuadBatcher& batcher, const RichTextLabel& lab
 Renderer::Renderer(Runtime& runtime, Display& display, std::filesystem::path assetsRoot)
     : impl_(std::make_unique<Impl>(runtime, display, std::move(assetsRoot))) {
     // Images prepared ahead of their first drawing come at their own size on a 540 x 960
-    // picture, and in proportion on others; none larger than the picture.
+    // picture, and in proportion on others. None is rasterised wider than the picture (or
+    // 1024 pixels on a smaller one): only the ground and floors are drawn larger, at a close
+    // zoom, and such rasters cost more memory, and more time to draw from, than they add.
     const int width = std::max(display.Width(), 1);
     const int height = std::max(display.Height(), 1);
     impl_->images.SetSizing(
         {std::min(static_cast<float>(width) / 540.0f, static_cast<float>(height) / 960.0f),
-         std::max(width, height)});
+         std::max(kMinLargestRaster, std::min(width, height))});
     impl_->system = runtime.AddSystem(FramePhase::Render, [this](float) {
         if (!impl_->due || impl_->due()) {
             RenderFrame();
