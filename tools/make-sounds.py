@@ -72,12 +72,20 @@ def star():
     return mix(*parts)
 
 
+def refused():
+    """Two low, falling buzzes: a press the button does not take."""
+    buzz = (1.0, 0.5, 0.3, 0.2)
+    return mix((0.0, tone(220, 0.09, 14, buzz, sweep_to=196)),
+               (0.11, tone(196, 0.16, 12, buzz, sweep_to=165)))
+
+
 SOUNDS = {
     "coins.wav": coins,
     "room-click.wav": room_click,
     "room-close.wav": room_close,
     "upgrade.wav": upgrade,
     "star.wav": star,
+    "refused.wav": refused,
 }
 
 

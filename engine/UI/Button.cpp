@@ -10,6 +10,17 @@ bool Button::IsInteractable() const {
            CanvasGroup::EffectOn(GetGameObject()).interactable;
 }
 
+bool Button::RefusesPresses() const {
+    return !interactable_ && IsActiveAndEnabled() &&
+           CanvasGroup::EffectOn(GetGameObject()).interactable;
+}
+
+void Button::PointerRefused() {
+    if (RefusesPresses()) {
+        Refused.Invoke();
+    }
+}
+
 void Button::PointerDown() {
     ++presses_;
     Pressed.Invoke();
@@ -31,6 +42,7 @@ void Button::VisitFields(FieldVisitor& visitor) {
     visitor("pressed", Pressed);
     visitor("released", Released);
     visitor("clicked", Clicked);
+    visitor("refused", Refused);
 }
 
 }  // namespace Engine

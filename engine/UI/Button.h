@@ -11,13 +11,16 @@ namespace Engine {
 //
 // `Pressed` is raised when a pointer goes down on it while it is interactable; `Released`
 // when that pointer goes up or is lost, wherever it is; `Clicked` after `Released` when the
-// pointer went up still on this button and the button is still interactable. The three are
-// bindable in scene files ("pressed", "released", "clicked").
+// pointer went up still on this button and the button is still interactable. A button whose
+// own flag is off but which could otherwise react (RefusesPresses) raises none of these:
+// `Refused` instead, when a pointer went down and up on it, so that it can say why. The four
+// are bindable in scene files ("pressed", "released", "clicked", "refused").
 class Button : public Component {
 public:
     Event<> Pressed;
     Event<> Released;
     Event<> Clicked;
+    Event<> Refused;
 
     // The button's own flag.
     bool Interactable() const { return interactable_; }
@@ -25,6 +28,8 @@ public:
     // Whether it reacts now: its own flag, enabled in the scene, and every canvas group above
     // it interactable.
     bool IsInteractable() const;
+    // Its own flag is off, and it is enabled in the scene under interactable canvas groups.
+    bool RefusesPresses() const;
 
     // Held by at least one pointer.
     bool IsPressed() const { return presses_ > 0; }
@@ -33,6 +38,8 @@ public:
     // when it came up on it).
     void PointerDown();
     void PointerUp(bool click);
+    // A pointer went down and up on it while it refused presses.
+    void PointerRefused();
 
     void VisitFields(FieldVisitor& visitor) override;
 

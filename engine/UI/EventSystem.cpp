@@ -113,7 +113,7 @@ void EventSystem::ReleaseAll() {
     std::vector<Press> presses;
     presses.swap(presses_);
     for (const Press& press : presses) {
-        if (Button* button = press.button.Get()) {
+        if (Button* button = press.button.Get(); button && !press.refused) {
             button->PointerUp(false);
         }
     }
@@ -126,12 +126,19 @@ void EventSystem::Release(int finger, bool allowClick, Vector2 position) {
         return;
     }
     const Ref<Button> held = found->button;
+    const bool refused = found->refused;
     presses_.erase(found);
     Button* button = held.Get();
     if (!button) {
         return;
     }
     const bool click = allowClick && ButtonOf(UiHitTest::Raycast(position)) == button;
+    if (refused) {
+        if (click) {
+            button->PointerRefused();
+        }
+        return;
+    }
     button->PointerUp(click);
 }
 
@@ -164,6 +171,8 @@ void EventSystem::Process() {
                     button && button->IsInteractable() && Admits(button)) {
                     presses_.push_back({touch.fingerId, button});
                     button->PointerDown();
+                } else if (button && button->RefusesPresses() && Admits(button)) {
+                    presses_.push_back({touch.fingerId, button, true});
                 }
                 break;
             case TouchPhase::Ended:

@@ -68,6 +68,7 @@ private:
     struct Press {
         int finger;
         Ref<Button> button;
+        bool refused = false;  // the button refused the press (Button::Refused at a click)
     };
 
     void Process();

@@ -24,6 +24,7 @@
 #include "game/Gameplay/UI/UserStateDisplay.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/RewardAnimation.h"
 #include "game/Utils/SFXGamePlayer.h"
@@ -334,7 +335,14 @@ void Game::UpdateEnergyLabel() {
         throw std::logic_error("Game: the current hotel has no energy room");
     }
     if (_energylabel) {
-        _energylabel->SetText(std::to_string(_hotel->EnergyRoom()->GetFreeEnergy()));
+        const int32_t free = _hotel->EnergyRoom()->GetFreeEnergy();
+        _energylabel->SetText(std::to_string(free));
+        // A shortfall reads as one: in the alert's colour, the label's own colour otherwise.
+        if (!energyLabelColor_) {
+            energyLabelColor_ = _energylabel->GetColor();
+        }
+        _energylabel->SetColor(free < 0 ? Utils::EnergyAlert::ShortfallColor()
+                                        : *energyLabelColor_);
     }
 }
 
@@ -350,10 +358,12 @@ void Game::CheckForUpgrades(::Core::State::UserState& userState) {
         return;
     }
     const int64_t money = userState.Money;
+    // While more energy is taken than made, the energy room's arrow points the way.
+    const bool energyShort = _hotel->EnergyRoom()->GetFreeEnergy() < 0;
     for (const auto& areaRef : _hotel->UpgradableAreas()) {
         Upgrades::UpgradableArea& area = *areaRef;
         // The arrow is switched once, to its final state: one item that can be bought is enough.
-        bool affordable = false;
+        bool affordable = energyShort && &area == _hotel->EnergyRoom();
         for (const auto& itemRef : area.UpgradableItems()) {
             Upgrades::UpgradableItem& item = *itemRef;
             if (!affordable && !area.Locked()) {

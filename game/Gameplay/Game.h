@@ -62,13 +62,13 @@ public:
     // into the list) and sets it up.
     void LoadGame();
     void LoadLevel();
-    // The label shows the current hotel's free energy.
+    // The label shows the current hotel's free energy, a negative budget in the alert's colour.
     void UpdateEnergyLabel();
     // While a panel is shown (the object of _upgradePanel or _unlockPanel is active) it does
     // nothing: arrows stay as they are until the panel has closed. Otherwise it shows an area's
     // arrow exactly when one of its items can be bought now by the purchase rule (the price the
-    // upgrade panel charges, the energy its next level needs; the area unlocked), and hides every
-    // item arrow.
+    // upgrade panel charges, the energy its next level needs; the area unlocked), or, for the
+    // energy room, while the free energy is negative; and hides every item arrow.
     void CheckForUpgrades(::Core::State::UserState& userState);
     // The purchase rule's item test: PurchaseRule::HasFreeEnergyForUpgrade.
     static bool HasFreeEnergyForUpgrade(const Upgrades::UpgradableItem& item, int32_t freeEnergy);
@@ -163,7 +163,8 @@ private:
     bool _castEnabled = false;            // taps on the map are handled
     // The record as last loaded or saved, save time left out; the periodic save compares it.
     std::optional<::Core::State::UserState> lastSaved_;
-    double sincePeriodicSave_ = 0.0;  // [s] of play
+    std::optional<Engine::Color> energyLabelColor_;  // the energy label's own colour
+    double sincePeriodicSave_ = 0.0;                 // [s] of play
 };
 
 }  // namespace Gameplay

@@ -10,9 +10,15 @@ void EnergyAlert::Show() {
     }
 }
 
+Engine::Color EnergyAlert::ShortfallColor() {
+    const EnergyAlert* alert = Instance();
+    return alert ? alert->_alertColor : kAlertColor;
+}
+
 void EnergyAlert::VisitFields(Engine::FieldVisitor& visitor) {
     Singleton::VisitFields(visitor);
     visitor("_animator", _animator);
+    visitor("_alertColor", _alertColor);
 }
 
 }  // namespace Utils

@@ -2,6 +2,7 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Core/FieldVisitor.h"
+#include "engine/Math/Color.h"
 #include "engine/Object/Object.h"
 #include "game/Core/Singleton/Singleton.h"
 
@@ -14,6 +15,11 @@ public:
     // Sets the animator trigger "Show" on `_animator`; nothing without an animator.
     void Show();
 
+    // The alert's colour, in which whatever is short (energy or money) is shown before a
+    // press: the scene's alert's `_alertColor`, or kAlertColor without an alert.
+    static Engine::Color ShortfallColor();
+    static constexpr Engine::Color kAlertColor{0.847f, 0.286f, 0.235f, 1.0f};  // #d8493c
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
@@ -21,6 +27,7 @@ private:
     static const int Play;
 
     Engine::Ref<Engine::Animator> _animator;
+    Engine::Color _alertColor = kAlertColor;
 };
 
 }  // namespace Utils

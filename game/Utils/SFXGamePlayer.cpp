@@ -36,6 +36,10 @@ void SFXGamePlayer::PLayStar() {
     PlayOwnClip(_star);
 }
 
+void SFXGamePlayer::PlayRefused() {
+    PlayOwnClip(_refused);
+}
+
 void SFXGamePlayer::VisitFields(Engine::FieldVisitor& visitor) {
     Singleton::VisitFields(visitor);
     visitor("_coins", _coins);
@@ -45,6 +49,7 @@ void SFXGamePlayer::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_upgrade", _upgrade);
     visitor("_upgradeClip", _upgradeClip);
     visitor("_star", _star);
+    visitor("_refused", _refused);
 }
 
 }  // namespace Utils

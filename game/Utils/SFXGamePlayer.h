@@ -23,6 +23,8 @@ public:
     void PlayUpgrade();
     // A completed stage: `_star`'s own clip.
     void PLayStar();
+    // A press a button refused: `_refused`'s own clip.
+    void PlayRefused();
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
@@ -34,6 +36,7 @@ private:
     Engine::Ref<Engine::AudioSource> _upgrade;
     Engine::AssetRef _upgradeClip{Engine::AssetKind::AudioClip};
     Engine::Ref<Engine::AudioSource> _star;
+    Engine::Ref<Engine::AudioSource> _refused;
 };
 
 }  // namespace Utils

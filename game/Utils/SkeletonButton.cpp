@@ -1,14 +1,23 @@
 #include "game/Utils/SkeletonButton.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/Core/GameObject.h"
+#include "engine/Render/CanvasRect.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
+#include "engine/Tween/Easing.h"
+#include "engine/Tween/Tweens.h"
+#include "game/Utils/SFXGamePlayer.h"
 
 namespace Utils {
 
 void SkeletonButton::Awake() {
     if (_button) {
         _button->Clicked.Add(this, &SkeletonButton::OnClick);
+        _button->Refused.Add(this, &SkeletonButton::OnRefused);
     }
     Release();
 }
@@ -31,13 +40,24 @@ void SkeletonButton::Hold() {
     Play(_hold, false);
 }
 
-void SkeletonButton::SetLook(const char* skin, const Engine::Color& color, bool interactable) {
+void SkeletonButton::Start() {
+    if (skin_) {
+        PutOnSkin();
+    }
+}
+
+void SkeletonButton::PutOnSkin() {
     if (Engine::SkeletonGraphic* graphic = _graphic.Get()) {
         if (Engine::Skeleton* skeleton = graphic->GetSkeleton()) {
-            skeleton->SetSkin(skin);
+            skeleton->SetSkin(skin_);
             skeleton->SetToSetupPose();
         }
     }
+}
+
+void SkeletonButton::SetLook(const char* skin, const Engine::Color& color, bool interactable) {
+    skin_ = skin;
+    PutOnSkin();
     if (_label) {
         _label->SetColor(color);
     }
@@ -60,13 +80,99 @@ void SkeletonButton::UpdateText(const std::string& text) {
     }
 }
 
+void SkeletonButton::SetCaptionColor(const Engine::Color& color) {
+    if (_label) {
+        _label->SetColor(color);
+    }
+}
+
+void SkeletonButton::Shake() {
+    auto* rect = GetGameObject().GetComponent<Engine::CanvasRect>();
+    if (!rect) {
+        return;
+    }
+    if (!shakeHome_) {
+        shakeHome_ = rect->AnchoredPosition();
+    }
+    Engine::Tweens::KillTweensOf(&shake_);
+    shake_ = 0.0f;
+    const Engine::Ref<Engine::CanvasRect> moved(rect);
+    const Engine::Vector2 home = *shakeHome_;
+    Engine::Tweens::Float(*this, &shake_, 1.0f, kShakeSeconds)
+        .SetEase(Engine::Ease::Linear)
+        .OnUpdate([this, moved, home] {
+            if (moved) {
+                // Three swings, each smaller than the one before.
+                const float swing = std::sin(shake_ * 6.0f * std::numbers::pi_v<float>);
+                moved->SetAnchoredPosition(
+                    {home.x + kShakeDistance * (1.0f - shake_) * swing, home.y});
+            }
+        })
+        .OnComplete([this, moved, home] {
+            if (moved) {
+                moved->SetAnchoredPosition(home);
+            }
+            shakeHome_.reset();
+        });
+}
+
+void SkeletonButton::Refuse(const std::string& why) {
+    Shake();
+    if (auto* sounds = SFXGamePlayer::Instance()) {
+        sounds->PlayRefused();
+    }
+    Engine::RichTextLabel* label = _refusalLabel.Get();
+    auto* rect = label ? label->GetGameObject().GetComponent<Engine::CanvasRect>() : nullptr;
+    if (!label || !rect) {
+        return;
+    }
+    if (!refusalHome_) {
+        refusalHome_ = rect->AnchoredPosition();
+    }
+    Engine::Tweens::KillTweensOf(&refusal_);
+    refusal_ = 0.0f;
+    label->SetText(why);
+    label->GetGameObject().SetActive(true);
+    const Engine::Ref<Engine::RichTextLabel> shown(label);
+    const Engine::Vector2 home = *refusalHome_;
+    const auto place = [this, shown, home] {
+        if (!shown) {
+            return;
+        }
+        if (auto* at = shown->GetGameObject().GetComponent<Engine::CanvasRect>()) {
+            at->SetAnchoredPosition({home.x, home.y + kRefusalRise * refusal_});
+        }
+        Engine::Color color = shown->GetColor();
+        color.a = std::clamp((1.0f - refusal_) * 3.0f, 0.0f, 1.0f);
+        shown->SetColor(color);
+    };
+    place();
+    Engine::Tweens::Float(*this, &refusal_, 1.0f, kRefusalSeconds)
+        .SetEase(Engine::Ease::Linear)
+        .OnUpdate(place)
+        .OnComplete([this, shown, home] {
+            if (shown) {
+                if (auto* at = shown->GetGameObject().GetComponent<Engine::CanvasRect>()) {
+                    at->SetAnchoredPosition(home);
+                }
+                shown->GetGameObject().SetActive(false);
+            }
+            refusalHome_.reset();
+        });
+}
+
 void SkeletonButton::OnClick() {
     Clicked.Invoke();
+}
+
+void SkeletonButton::OnRefused() {
+    Refused.Invoke();
 }
 
 void SkeletonButton::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("Clicked", Clicked);
+    visitor("Refused", Refused);
     visitor("_graphic", _graphic);
     visitor("_button", _button);
     visitor("_idle", _idle);
@@ -74,6 +180,7 @@ void SkeletonButton::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_activeColor", _activeColor);
     visitor("_inActiveColor", _inActiveColor);
     visitor("_label", _label);
+    visitor("_refusalLabel", _refusalLabel);
 }
 
 void SkeletonButton::VisitMethods(Engine::MethodVisitor& visitor) {
@@ -83,6 +190,7 @@ void SkeletonButton::VisitMethods(Engine::MethodVisitor& visitor) {
     visitor("SetButtonActive", this, &SkeletonButton::SetButtonActive);
     visitor("SetButtonInactive", this, &SkeletonButton::SetButtonInactive);
     visitor("OnClick", this, &SkeletonButton::OnClick);
+    visitor("Shake", this, &SkeletonButton::Shake);
 }
 
 }  // namespace Utils

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
@@ -41,6 +42,7 @@ public:
         button->Pressed.Add([this] { events.push_back("pressed"); });
         button->Released.Add([this] { events.push_back("released"); });
         button->Clicked.Add([this] { events.push_back("clicked"); });
+        button->Refused.Add([this] { events.push_back("refused"); });
         runtime.RunFrame(0.01);
     }
 
@@ -106,7 +108,11 @@ TEST_F(UiTest, GatesKeepTheButtonFromReacting) {
         bool overUi;  // what IsPointerOverUI answers during the press
     };
     const Case cases[] = {
-        {"button not interactable", [](UiTest& t) { t.button->SetInteractable(false); }, {}, true},
+        // Its own flag off, it refuses the press, so that its owner can say why.
+        {"button not interactable",
+         [](UiTest& t) { t.button->SetInteractable(false); },
+         {"refused"},
+         true},
         {"group above not interactable",
          [](UiTest& t) { t.group->SetInteractable(false); },
          {},
@@ -141,6 +147,27 @@ TEST_F(UiTest, GatesKeepTheButtonFromReacting) {
         Frame();
         EXPECT_EQ(events, c.expected) << c.name;
     }
+}
+
+TEST_F(UiTest, ARefusedPressIsToldOnlyForADownAndUpOnTheButton) {
+    button->SetInteractable(false);
+    for (const auto& [down, up, expected] :
+         {std::tuple{kOn, kOn, Events{"refused"}}, std::tuple{kOn, kOff, Events{}},
+          std::tuple{kOff, kOn, Events{}}}) {
+        events.clear();
+        Tap(down, up);
+        EXPECT_EQ(events, expected) << down.x << " to " << up.x;
+        EXPECT_FALSE(button->IsPressed());
+    }
+    // A refusal lost to an input reset tells nothing.
+    events.clear();
+    input.FingerDown(1, kOn);
+    Frame();
+    Input::ResetInputAxes();
+    Frame();
+    input.FingerUp(1, kOn);
+    Frame();
+    EXPECT_EQ(events, Events{});
 }
 
 TEST_F(UiTest, SwitchingOffReleasesHeldButtonsWithoutAClick) {

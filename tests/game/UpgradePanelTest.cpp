@@ -19,6 +19,7 @@
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "tests/InstanceScene.h"
 #include "tests/TestWorld.h"
@@ -210,4 +211,37 @@ TEST_F(UpgradePanelTest, AtTheHighestLevelNothingIsBoughtAndTheButtonSaysSo) {
     EXPECT_EQ(State().UserState().Money, INT32_MAX);
     EXPECT_FALSE(Blocked());
     EXPECT_EQ(Effect(), "");
+}
+
+// The button and the energy figure tell a shortfall before the press; a press on the refused
+// button is answered as a purchase short of energy is (alert, log line), nothing is charged.
+TEST_F(UpgradePanelTest, ARefusedButtonSaysWhatIsShortBeforeAndAfterThePress) {
+    const Engine::Color alert = Utils::EnergyAlert::ShortfallColor();
+    Load(1, 0);  // nothing generated: the bed takes 2, its next level 2 more
+    State().AddMoney(100);
+    Open();
+    auto& clicks = world_.Get<Engine::Button>("Button");
+    EXPECT_FALSE(clicks.Interactable()) << "money covers it, energy does not";
+    EXPECT_EQ(world_.Get<Engine::RichTextLabel>("Button").GetColor(), alert);
+    EXPECT_EQ(world_.Get<Engine::RichTextLabel>("Row2Next").GetColor(), alert) << "energy";
+    EXPECT_NE(world_.Get<Engine::RichTextLabel>("Row1Next").GetColor(), alert) << "reward";
+    EXPECT_EQ(
+        Gameplay::Upgrades::UI::UIUpgradePanelHeader::ShortfallText(Panel().Header()->Verdict()),
+        "Need 4 more <sprite=1>");
+
+    clicks.PointerRefused();  // what the event system does for a tap on it
+    EXPECT_TRUE(log_.Contains(Engine::LogLevel::Info, "no enough energy: -2 requiered: 0"));
+    world_.Step();
+    EXPECT_EQ(world_.Get<Engine::Animator>("Alert").CurrentState(), "Show");
+    EXPECT_EQ(Bed().Level(), 1);
+    EXPECT_EQ(State().UserState().Money, 100);
+}
+
+TEST_F(UpgradePanelTest, ShortOfMoneyAloneTheButtonIsGreyInItsOwnColours) {
+    const Engine::Color alert = Utils::EnergyAlert::ShortfallColor();
+    Load(1, 10);  // 40 energy, no money
+    Open();
+    EXPECT_FALSE(world_.Get<Engine::Button>("Button").Interactable());
+    EXPECT_NE(world_.Get<Engine::RichTextLabel>("Button").GetColor(), alert);
+    EXPECT_NE(world_.Get<Engine::RichTextLabel>("Row2Next").GetColor(), alert);
 }

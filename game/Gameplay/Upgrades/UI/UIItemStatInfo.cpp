@@ -16,6 +16,16 @@ void UIItemStatInfo::Setup(const Engine::AssetRef& icon, int32_t current, int32_
     }
 }
 
+void UIItemStatInfo::ShowShortfall(bool shortfall, const Engine::Color& color) {
+    if (!_next) {
+        return;
+    }
+    if (!nextColor_) {
+        nextColor_ = _next->GetColor();
+    }
+    _next->SetColor(shortfall ? color : *nextColor_);
+}
+
 void UIItemStatInfo::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("_icon", _icon);

@@ -7,6 +7,7 @@
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
+#include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/SFXGamePlayer.h"
 
@@ -16,22 +17,23 @@ void UIUnlockPanel::OnEnable() {
     if (auto* state = ::Core::State::GamePlayState::Instance()) {
         state->UserStateChanged.Add(this, &UIUnlockPanel::UpdateUpgradeButton);
     }
+    if (_upgradeSkeletonButton) {
+        _upgradeSkeletonButton->Refused.Add(this, &UIUnlockPanel::OnUnlockRefused);
+    }
 }
 
 void UIUnlockPanel::OnDisable() {
     if (auto* state = ::Core::State::GamePlayState::Instance()) {
         state->UserStateChanged.Remove(this, &UIUnlockPanel::UpdateUpgradeButton);
     }
+    if (_upgradeSkeletonButton) {
+        _upgradeSkeletonButton->Refused.Remove(this, &UIUnlockPanel::OnUnlockRefused);
+    }
 }
 
 Engine::Task<void> UIUnlockPanel::ShowAsync(UpgradableArea* upgradableArea) {
     if (_titleLabel) {
         _titleLabel->SetText(upgradableArea->AreaName());
-    }
-    if (_descriptionLabel) {
-        _descriptionLabel->SetText("You will need   <sprite=0> <color=#16161C>" +
-                                   std::to_string(upgradableArea->UnlockEnergy()) +
-                                   "</color> to build the room");
     }
     _upgradableArea = upgradableArea;
     if (_iconImage) {
@@ -50,21 +52,42 @@ Engine::Task<void> UIUnlockPanel::ShowAsync(UpgradableArea* upgradableArea) {
     }
 }
 
+PurchaseRule::Verdict UIUnlockPanel::Verdict(int64_t money) const {
+    const UpgradableArea& area = *_upgradableArea;
+    const Gameplay::Hotel* hotel = area.Context();
+    if (hotel && hotel->EnergyRoom()) {
+        return PurchaseRule::ForUnlock(*hotel, area, money);
+    }
+    // Outside a hotel only the money can be told.
+    return PurchaseRule::JudgeUnlock(area.Locked(), area.UnlockPrice(), 0, money, 0);
+}
+
 void UIUnlockPanel::UpdateUpgradeButton(::Core::State::UserState& userState) {
     if (!_upgradableArea) {
         return;
     }
-    const int32_t price = _upgradableArea->UnlockPrice();
+    const PurchaseRule::Verdict verdict = Verdict(userState.Money);
+    const bool energyShort = verdict.refusal == PurchaseRule::Refusal::Energy;
+    if (_descriptionLabel) {
+        // The number of the energy it needs turns to the alert's colour while it is short.
+        const std::string color =
+            energyShort ? Utils::EnergyAlert::ShortfallColor().ToHex().substr(0, 7) : "#16161C";
+        _descriptionLabel->SetText("You will need   <sprite=0> <color=" + color + ">" +
+                                   std::to_string(_upgradableArea->UnlockEnergy()) +
+                                   "</color> to build the room");
+    }
     if (_upgradeSkeletonButton) {
-        // The button follows the money alone: a press short of energy is answered by the alert.
-        if (PurchaseRule::JudgeUnlock(true, price, 0, userState.Money, 0).moneyShort > 0) {
-            _upgradeSkeletonButton->SetButtonInactive();
-        } else {
+        if (verdict.Allowed()) {
             _upgradeSkeletonButton->SetButtonActive();
+        } else {
+            _upgradeSkeletonButton->SetButtonInactive();
+        }
+        if (energyShort) {
+            _upgradeSkeletonButton->SetCaptionColor(Utils::EnergyAlert::ShortfallColor());
         }
     }
     if (_priceLabel) {
-        _priceLabel->SetText(std::to_string(price));
+        _priceLabel->SetText(std::to_string(_upgradableArea->UnlockPrice()));
     }
 }
 
@@ -84,6 +107,20 @@ void UIUnlockPanel::Unlock() {
     if (outcome.verdict.Allowed()) {
         ForceClose();
     }
+}
+
+void UIUnlockPanel::OnUnlockRefused() {
+    auto* state = ::Core::State::GamePlayState::Instance();
+    if (!_upgradableArea || !_upgradeSkeletonButton || !state) {
+        return;
+    }
+    const PurchaseRule::Verdict verdict = Verdict(state->UserState().Money);
+    if (verdict.refusal == PurchaseRule::Refusal::Energy) {
+        if (auto* alert = Utils::EnergyAlert::Instance()) {
+            alert->Show();
+        }
+    }
+    _upgradeSkeletonButton->Refuse(UIUpgradePanelHeader::ShortfallText(verdict));
 }
 
 void UIUnlockPanel::VisitFields(Engine::FieldVisitor& visitor) {

@@ -48,6 +48,7 @@ void UIUpgradePanel::Start() {
     }
     if (_header) {
         _header->UpgradeRequested.Add(this, &UIUpgradePanel::StartUpgrade);
+        _header->UpgradeRefused.Add(this, &UIUpgradePanel::OnUpgradeRefused);
     }
 }
 
@@ -183,6 +184,24 @@ void UIUpgradePanel::LogEnergyShort(int64_t freeEnergy, int64_t need) {
 
 void UIUpgradePanel::StartUpgrade() {
     UpgradeClick();
+}
+
+void UIUpgradePanel::OnUpgradeRefused() {
+    Utils::SkeletonButton* button = _header ? _header->UpgradeButton() : nullptr;
+    if (!button || !_header->Item()) {
+        return;
+    }
+    const PurchaseRule::Verdict verdict = _header->Verdict();
+    // Short of energy, a press is answered as the purchase answers it.
+    if (verdict.refusal == PurchaseRule::Refusal::Energy && _hotel && _hotel->EnergyRoom()) {
+        LogEnergyShort(_hotel->EnergyRoom()->GetFreeEnergy(), verdict.energyNeed.value_or(0));
+        if (auto* alert = Utils::EnergyAlert::Instance()) {
+            alert->Show();
+        }
+    }
+    button->Refuse(verdict.refusal == PurchaseRule::Refusal::HighestLevel
+                       ? std::string(kHighestLevelWords)
+                       : UIUpgradePanelHeader::ShortfallText(verdict));
 }
 
 Engine::Task<void> UIUpgradePanel::UpgradeClick() {

@@ -65,6 +65,9 @@ public:
     // free: -90 when nothing is free (also for a negative share or 0 of 0), +90 when all is.
     static float NeedleAngle(int32_t freeEnergy, int32_t generatedEnergy);
 
+    // What the refused button says at the highest level.
+    static constexpr const char* kHighestLevelWords = "The highest level";
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
@@ -72,6 +75,9 @@ protected:
 
 private:
     void StartUpgrade();
+    // A press the upgrade button refused: short of energy, the energy alert and the log line as
+    // for a purchase; in any case the button shakes and says what is missing.
+    void OnUpgradeRefused();
     static void LogEnergyShort(int64_t freeEnergy, int64_t need);
     bool IsEnergyRoom() const;
 

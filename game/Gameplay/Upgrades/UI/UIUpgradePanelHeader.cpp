@@ -11,6 +11,7 @@
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/EnergyStat.h"
 #include "game/Gameplay/Upgrades/RewardStat.h"
+#include "game/Utils/EnergyAlert.h"
 
 namespace Gameplay::Upgrades::UI {
 namespace {
@@ -27,6 +28,7 @@ int32_t Difference(int32_t next, int32_t current) {
 void UIUpgradePanelHeader::Awake() {
     if (_upgradeButton) {
         _upgradeButton->Clicked.Add(this, &UIUpgradePanelHeader::OnUpgradeClicked);
+        _upgradeButton->Refused.Add(this, &UIUpgradePanelHeader::OnUpgradeRefused);
     }
 }
 
@@ -93,22 +95,51 @@ void UIUpgradePanelHeader::UpdateUpgradeButton() {
         return;
     }
     const PurchaseRule::Verdict verdict = Verdict();
+    const bool energyShort = verdict.refusal == PurchaseRule::Refusal::Energy;
+    const Stat* energyStat = _item->FirstEnergyStat();
+    const std::vector<const Stat*> stats = _item->GetStats();
+    for (std::size_t i = 0; i < _selectedItemsStat.size() && i < stats.size(); ++i) {
+        if (UIItemStatInfo* row = _selectedItemsStat[i].Get()) {
+            row->ShowShortfall(energyShort && stats[i] == energyStat,
+                               Utils::EnergyAlert::ShortfallColor());
+        }
+    }
     if (verdict.refusal == PurchaseRule::Refusal::HighestLevel) {
         _upgradeButton->SetButtonInactive();
         _upgradeButton->UpdateText(kHighestLevelCaption);
         return;
     }
-    // The button follows the money alone: a press short of energy is answered by the alert.
-    if (verdict.moneyShort > 0) {
-        _upgradeButton->SetButtonInactive();
-    } else {
+    if (verdict.Allowed()) {
         _upgradeButton->SetButtonActive();
+    } else {
+        _upgradeButton->SetButtonInactive();
+    }
+    if (energyShort) {
+        _upgradeButton->SetCaptionColor(Utils::EnergyAlert::ShortfallColor());
     }
     _upgradeButton->UpdateText(std::to_string(verdict.price));
 }
 
+std::string UIUpgradePanelHeader::ShortfallText(const PurchaseRule::Verdict& verdict) {
+    if (verdict.moneyShort > 0 && verdict.energyShort > 0) {
+        return "Need " + std::to_string(verdict.moneyShort) + " <sprite=0> and " +
+               std::to_string(verdict.energyShort) + " <sprite=1> more";
+    }
+    if (verdict.moneyShort > 0) {
+        return "Need " + std::to_string(verdict.moneyShort) + " more <sprite=0>";
+    }
+    if (verdict.energyShort > 0) {
+        return "Need " + std::to_string(verdict.energyShort) + " more <sprite=1>";
+    }
+    return {};
+}
+
 void UIUpgradePanelHeader::OnUpgradeClicked() {
     UpgradeRequested.Invoke();
+}
+
+void UIUpgradePanelHeader::OnUpgradeRefused() {
+    UpgradeRefused.Invoke();
 }
 
 const Engine::AssetRef& UIUpgradePanelHeader::GetIconForStat(const Stat* stat) const {
@@ -124,6 +155,7 @@ const Engine::AssetRef& UIUpgradePanelHeader::GetIconForStat(const Stat* stat) c
 void UIUpgradePanelHeader::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("UpgradeRequested", UpgradeRequested);
+    visitor("UpgradeRefused", UpgradeRefused);
     visitor("_descriptionLabel", _descriptionLabel);
     visitor("_upgradeButton", _upgradeButton);
     visitor("_icon", _icon);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Core/AssetRef.h"
@@ -27,6 +28,9 @@ class UIUpgradePanelHeader : public Engine::Component {
 public:
     // Raised when the upgrade button is clicked.
     Engine::Event<> UpgradeRequested;
+    // Raised when the upgrade button refused a press (it is inactive: money or energy short,
+    // or the highest level).
+    Engine::Event<> UpgradeRefused;
 
     Utils::SkeletonButton* UpgradeButton() const { return _upgradeButton.Get(); }
     UpgradableItem* Item() const { return _item.Get(); }
@@ -34,14 +38,21 @@ public:
     // The display depends on the item only. Rows beyond the item's stats are hidden; a row
     // shows 0 now at level 0.
     void UpdateData(Gameplay::Hotel* hotel, UpgradableItem& item);
-    // Active exactly when the money covers the price of the next level, captioned with it; at
-    // the highest level inactive and captioned kHighestLevelCaption. Only UpdateData calls it:
-    // money arriving while the panel is open does not wake the button.
+    // Captioned with the price of the next level; active exactly when the purchase rule allows
+    // it. Short of energy it is inactive with its caption in the alert's colour, as is the
+    // energy stat's "what the next level adds"; short of money only, inactive; at the highest
+    // level inactive and captioned kHighestLevelCaption. Only UpdateData calls it: money
+    // arriving while the panel is open does not wake the button.
     void UpdateUpgradeButton();
     // The purchase rule's answer for the item shown, in the hotel of the last UpdateData.
     PurchaseRule::Verdict Verdict() const;
     static constexpr const char* kHighestLevelCaption = "Max";
     void OnUpgradeClicked();
+    void OnUpgradeRefused();
+    // What a refused purchase misses, for the refused button to say: "Need 12 more
+    // <sprite=0>" (money, the coin), "Need 3 more <sprite=1>" (energy), or both; the empty text
+    // when nothing is missing.
+    static std::string ShortfallText(const PurchaseRule::Verdict& verdict);
     const Engine::AssetRef& GetIconForStat(const Stat* stat) const;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
