@@ -368,7 +368,8 @@ TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSav
                   ->Find("Description")
                   ->GetComponent<Engine::RichTextLabel>()
                   ->Text(),
-              "You will need   <sprite=0> <color=#16161C>3</color> to build the room");
+              "You will need   <sprite=0> <color=#16161C>4</color> to build the room")
+        << "what its bed takes once built";
     const std::string before = SavedText();
 
     TapControl("Unlock Button");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/Gameplay/Upgrades/ParkingArea.h"
 #include "game/Gameplay/Upgrades/RestaurantUpgradable.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
+#include "game/Gameplay/Upgrades/Stat.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
 #include "tests/TempFolder.h"
 #include "tests/game/HotelWorld.h"
@@ -152,6 +154,30 @@ TEST_P(LevelData, EveryItemShowsADifferentPictureAndIconAtEachStage) {
                 << name << " stage " << stage << " has the icon " << icon << " again";
         }
     }
+}
+
+// The unlock panel's "You will need ..." is what the player reads: it must cover what the area
+// takes from the budget as soon as it is built (the levels its items hold), or building it
+// leaves the budget short at once.
+TEST_P(LevelData, ALockedAreasUnlockEnergyCoversWhatItTakesOnceBuilt) {
+    ShippedHotel shipped(GetParam());
+    const Gameplay::Hotel& hotel = shipped.Hotel();
+    int locked = 0;
+    for (const auto& area : hotel.UpgradableAreas()) {
+        if (!area->Locked() || area.Get() == hotel.EnergyRoom()) {
+            continue;
+        }
+        ++locked;
+        int64_t takes = 0;
+        for (const auto& item : area->UpgradableItems()) {
+            const Gameplay::Upgrades::Stat* energy = item->FirstEnergyStat();
+            if (energy && item->Level() > 0) {
+                takes += energy->CalculateCoefficient(item->Level());
+            }
+        }
+        EXPECT_GE(area->UnlockEnergy(), takes) << area->AreaName();
+    }
+    EXPECT_GT(locked, 0) << "the hotel has locked areas to check";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hotels, LevelData, ::testing::Values(0, 1),
