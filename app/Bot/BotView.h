@@ -50,8 +50,8 @@ public:
         bool open = false;      // shown and not closing
         int area = -1;          // index into areas of the area shown, or -1
         int selectedItem = -1;  // the upgrade panel's selected entry, or -1
-        // The upgrade panel's button takes presses; it follows the money only when the panel
-        // refreshes (a selection, a purchase).
+        // The upgrade panel's button takes presses (the purchase rule allows it); it follows
+        // the money only when the panel refreshes (a selection, a purchase).
         bool buttonActive = false;
     };
 
