@@ -37,7 +37,9 @@ namespace {
 constexpr float kTapDeadZonePixels = 8.0f;
 constexpr float kTapDeadZoneDp = 8.0f;
 constexpr float kDpPerInch = 160.0f;
-constexpr float kPanelLookDuration = 0.15f;  // [s] the glide to a locked area or a selected item
+constexpr float kPanelLookDuration = 0.15f;  // [s] the glides around a panel
+// Where the selected item's arrow goes, as a share of the screen above the upgrade panel's sheet.
+constexpr float kPanelLookShare = 0.6f;
 
 ::Core::State::GamePlayState& PlayState() {
     auto* state = ::Core::State::GamePlayState::Instance();
@@ -154,6 +156,8 @@ void Game::OpenPanel(Upgrades::UpgradableArea& area) {
         sounds->PlayRoomClick();
     }
     if (_cameraPinchController) {
+        _viewBeforePanel = _cameraPinchController->CurrentView();
+        _hotelBeforePanel = _hotel;
         _cameraPinchController->Focus();
     }
     if (area.Locked()) {
@@ -183,9 +187,7 @@ Engine::Task<void> Game::HandleUnlockPanel(Upgrades::UpgradableArea* upgradableA
         HideUpgradeArrows();
         co_return;
     }
-    if (_cameraPinchController) {
-        _cameraPinchController->UnFocus();
-    }
+    ReturnCamera();
     co_await _unlockPanel->HandleClose();
     CheckForUpgrades(PlayState().UserState());
     _castEnabled = true;
@@ -201,13 +203,25 @@ Engine::Task<void> Game::HandleUpgradePanel(Upgrades::UpgradableArea* upgradable
         co_return;
     }
     co_await _upgradePanel->ShowAsync(_hotel.Get(), area.Get());
-    if (_cameraPinchController) {
-        _cameraPinchController->UnFocus();
-    }
+    ReturnCamera();
     co_await _upgradePanel->HandleClose();
     CheckForUpgrades(PlayState().UserState());
     _castEnabled = true;
     SaveGame();
+}
+
+void Game::ReturnCamera() {
+    if (!_cameraPinchController) {
+        return;
+    }
+    WorldMap::WorldMapCameraPinchZoom::View view = _viewBeforePanel;
+    if (_hotelBeforePanel != _hotel) {
+        // A new hotel came up behind the panel: its own start stays, the zoom goes back.
+        if (auto* controller = _cameraPinchController->Controller()) {
+            view.travel = controller->TravelCameraPosition();
+        }
+    }
+    _cameraPinchController->ReturnToView(view, kPanelLookDuration, Engine::Ease::InFlash);
 }
 
 Game::TapTargets Game::FindTapTargets(Engine::Vector3 screenPoint) {
@@ -411,10 +425,18 @@ void Game::OnHotelCompleted() {
 }
 
 void Game::OnPanelLook(Engine::Vector3 point) {
-    if (_cameraPinchController) {
-        _cameraPinchController->LookAtPositionSmooth(point, kPanelLookDuration,
-                                                     Engine::Ease::InFlash);
+    if (!_cameraPinchController) {
+        return;
     }
+    // The item's arrow goes a little above the middle of the map left clear of the panel's
+    // sheet, so that the item below it shows too.
+    Engine::Vector3 target = point;
+    if (const std::optional<float> top = _upgradePanel ? _upgradePanel->SheetTop() : std::nullopt) {
+        const float height = static_cast<float>(Engine::Screen::Height());
+        target = _cameraPinchController->LookTargetShowing(
+            point, *top + (height - *top) * kPanelLookShare);
+    }
+    _cameraPinchController->LookAtPositionSmooth(target, kPanelLookDuration, Engine::Ease::InFlash);
 }
 
 void Game::ListenToHotel(bool listen) {

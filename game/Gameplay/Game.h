@@ -38,9 +38,10 @@ namespace Gameplay {
 // object carries an UpgradableArea are the candidates; tips win over areas. A tap on an area plays
 // the click sound, zooms the camera in and hands the area to its panel: the unlock panel while it
 // is locked, else the upgrade panel. Map taps stay off for the whole handling of a panel, which
-// ends with the camera zoomed out, the arrows refreshed and a save; an unlock goes on straight to
-// the upgrade panel of the same area, without zooming out in between. While the location transition
-// covers the screen, map taps wait too: a tap on its popup is the popup's alone.
+// ends with the camera back at the view of the tap (its position and zoom), the arrows refreshed
+// and a save; an unlock goes on straight to the upgrade panel of the same area, without zooming
+// out in between. While the location transition covers the screen, map taps wait too: a tap on
+// its popup is the popup's alone.
 class Game : public ::Core::Singleton::Singleton<Game> {
 public:
     // The current hotel; set by LoadGame.
@@ -135,6 +136,9 @@ private:
     void CollectTips(Upgrades::Rooms::RoomTips& tips);
     void OpenPanel(Upgrades::UpgradableArea& area);
     bool PanelShown() const;
+    // At the end of a panel's handling: back to the view of the tap that opened it (the zoom
+    // alone when another hotel came up meanwhile).
+    void ReturnCamera();
     // The current hotel's world limit and start for the map camera, when it has them.
     void ApplyCameraLimit();
     Engine::Task<void> LevelUp();
@@ -161,6 +165,9 @@ private:
     Engine::Vector3 _beginMousePosition;  // [screen pixels] where the pointer was last pressed
     bool _selectingIsValid = false;       // the press may still become a tap
     bool _castEnabled = false;            // taps on the map are handled
+    // The camera's view and the hotel at the tap that opened the panel being handled.
+    WorldMap::WorldMapCameraPinchZoom::View _viewBeforePanel;
+    Engine::Ref<Gameplay::Hotel> _hotelBeforePanel;
     // The record as last loaded or saved, save time left out; the periodic save compares it.
     std::optional<::Core::State::UserState> lastSaved_;
     std::optional<Engine::Color> energyLabelColor_;  // the energy label's own colour

@@ -64,6 +64,16 @@ Engine::Task<void> WorldMapCameraPinchZoom::LookAtPositionSmoothAsync(
     if (const Engine::Transform* root = controller->Root()) {
         end = root->InverseTransformPoint(end);
     }
+    Engine::Task<void> glide = GlideTravel(end, duration, ease);
+    co_await std::move(glide);
+}
+
+Engine::Task<void> WorldMapCameraPinchZoom::GlideTravel(Engine::Vector3 end, float duration,
+                                                        Engine::Ease ease) {
+    WorldMapCameraController* controller = Controller();
+    if (!controller) {
+        co_return;
+    }
     Stop(_lookAtSequence);
     Engine::Ref<WorldMapCameraController> target(controller);
     Engine::TweenHandle move =
@@ -74,6 +84,34 @@ Engine::Task<void> WorldMapCameraPinchZoom::LookAtPositionSmoothAsync(
             .SetEase(ease);
     _lookAtSequence = move;
     co_await move.AwaitCompletion();
+}
+
+WorldMapCameraPinchZoom::View WorldMapCameraPinchZoom::CurrentView() {
+    WorldMapCameraController* controller = Controller();
+    return controller ? View{controller->TravelCameraPosition(), controller->OrthographicSize()}
+                      : View{};
+}
+
+void WorldMapCameraPinchZoom::ReturnToView(const View& view, float duration, Engine::Ease ease) {
+    if (!Controller()) {
+        return;
+    }
+    PlayFocusSequence(std::clamp(view.size, _minZoomLimit, std::max(_minZoomLimit, _maxZoomLimit)),
+                      kFocusDuration, Engine::Ease::OutFlash);
+    GlideTravel(view.travel, duration, ease);
+}
+
+Engine::Vector3 WorldMapCameraPinchZoom::LookTargetShowing(const Engine::Vector3& worldPoint,
+                                                           float screenY) {
+    const std::optional<Engine::Vector2> pixels = CameraPixels();
+    if (!pixels) {
+        return worldPoint;
+    }
+    // The look-at puts the camera's centre one world unit below its target; the point is to
+    // show `rise` above the centre, along the camera's own up.
+    const float rise = (screenY - pixels->y * 0.5f) * (2.0f * _minZoomLimit / pixels->y);
+    const Engine::Vector3 up = Controller()->TrevelCamera()->GetTransform().Up();
+    return worldPoint - up * rise + Engine::Vector3::Up;
 }
 
 void WorldMapCameraPinchZoom::Focus() {

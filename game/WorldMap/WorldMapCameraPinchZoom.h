@@ -63,6 +63,21 @@ public:
     // replaces a running focus move. Not awaitable.
     void PlayFocusSequence(float orthographicSize, float duration, Engine::Ease ease);
 
+    // What the camera shows: its travel position and wanted size.
+    struct View {
+        Engine::Vector3 travel;
+        float size = 0.0f;
+    };
+    View CurrentView();
+    // Goes back to `view` with the moves and times of UnFocus and of a panel's look-at: the
+    // size over kFocusDuration (out-flash, kept inside the zoom limits), the travel position over
+    // `duration` [s] with `ease`.
+    void ReturnToView(const View& view, float duration, Engine::Ease ease);
+    // The look-at target (for LookAtPositionSmooth) that leaves `worldPoint` at `screenY`
+    // [pixels from the bottom] in the middle of the screen's width once the focus size
+    // (_minZoomLimit) is reached; `worldPoint` itself without a camera.
+    Engine::Vector3 LookTargetShowing(const Engine::Vector3& worldPoint, float screenY);
+
     // A look-at or a focus move is running (a stopped move no longer counts).
     bool IsMoving() const;
     float MinZoomLimit() const { return _minZoomLimit; }
@@ -91,6 +106,8 @@ private:
     // position; a value that is not finite is dropped.
     void MoveTravel(const Engine::Vector3& offset);
 
+    // Glides the travel position to `end` [travel coordinates]; the running look-at move.
+    Engine::Task<void> GlideTravel(Engine::Vector3 end, float duration, Engine::Ease ease);
     // Kills a running move without completing it: its last value stays.
     static void Stop(Engine::TweenHandle& move);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -395,6 +396,38 @@ TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSav
     EXPECT_NE(SavedText().find("\"ID\": \"Room 3\",\n      \"Parts\": [\n        1,"),
               std::string::npos)
         << SavedText();
+}
+
+// The item being upgraded shows above its panel's sheet, and once the panel has closed the camera
+// is back at the view of the tap.
+TEST_F(GameTapTest, TheItemShowsAboveItsPanelAndTheViewComesBackAfterwards) {
+    Game& game = Start();
+    WorldMap::WorldMapCameraController& camera = *game.CameraPinchController()->Controller();
+    camera.SetOrthographicSize(5.0f);
+    camera.SetTravelCameraPosition(camera.TravelCameraPosition() + Engine::Vector3{0.5f, 0.4f, 0});
+    Frames(2);
+    const Engine::Vector3 travel = camera.TravelCameraPosition();
+    TapArea("Room 1");
+    Frames(30);
+    ASSERT_TRUE(Shown(game.UpgradePanel()));
+    const std::optional<float> sheetTop = game.UpgradePanel()->SheetTop();
+    ASSERT_TRUE(sheetTop);
+    for (const char* item : {"Bed", "Lamp"}) {
+        TapControl(item == std::string("Bed") ? "Upgrade Entry 1" : "Upgrade Entry 2");
+        Frames(20);
+        const auto* shown = runtime_.FindObject("Room 1")
+                                ->Find(item)
+                                ->GetComponent<Gameplay::Upgrades::UpgradableItem>();
+        // Where its drawing stands, and its arrow above it.
+        const float y = OnScreen(shown->LevelsObjects()[0]->GetTransform().Position()).y;
+        EXPECT_LT(OnScreen(shown->LookPivot()).y, static_cast<float>(Engine::Screen::Height()));
+        EXPECT_GT(y, *sheetTop) << item;
+        EXPECT_LT(y, static_cast<float>(Engine::Screen::Height())) << item;
+    }
+    TapControl("Upgrade Close");
+    Frames(30);
+    EXPECT_NEAR(camera.OrthographicSize(), 5.0f, 1e-3f);
+    EXPECT_NEAR(Engine::Vector3::Distance(camera.TravelCameraPosition(), travel), 0.0f, 1e-3f);
 }
 
 TEST_F(GameTapTest, TheUnlockButtonFollowsMoneyWhileThePanelIsOpen) {

@@ -6,6 +6,7 @@
 
 #include "engine/Input/Input.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Render/CanvasRect.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
@@ -169,6 +170,14 @@ void UIUpgradePanel::SelectItem(UIUpgradeItem* selectedItem) {
     }
 }
 
+std::optional<float> UIUpgradePanel::SheetTop() const {
+    const auto rect = _sheet ? Engine::CanvasRect::ScreenRectOf(*_sheet) : std::nullopt;
+    if (!rect) {
+        return std::nullopt;
+    }
+    return rect->y + rect->height;
+}
+
 bool UIUpgradePanel::HasFreeEnergyForUpgrade(const UpgradableItem& item, int32_t freeEnergy) const {
     if (IsEnergyRoom() || PurchaseRule::HasFreeEnergyForUpgrade(item, freeEnergy)) {
         return true;
@@ -255,6 +264,7 @@ void UIUpgradePanel::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_areaRewardLabel", _areaRewardLabel);
     visitor("_energySpend", _energySpend);
     visitor("_energySpendArrow", _energySpendArrow);
+    visitor("_sheet", _sheet);
     visitor("_header", _header);
     visitor("_items", _items);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Core/Component.h"
@@ -68,6 +69,10 @@ public:
     // What the refused button says at the highest level.
     static constexpr const char* kHighestLevelWords = "The highest level";
 
+    // The screen height up to which the panel's sheet covers the map [pixels from the bottom];
+    // nullopt without a sheet on the screen.
+    std::optional<float> SheetTop() const;
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
@@ -86,6 +91,7 @@ private:
     Engine::Ref<Engine::RichTextLabel> _areaRewardLabel;
     Engine::Ref<Engine::GameObject> _energySpend;
     Engine::Ref<Engine::GameObject> _energySpendArrow;  // turned about its local z axis
+    Engine::Ref<Engine::GameObject> _sheet;             // the part that covers the map
     Engine::Ref<UIUpgradePanelHeader> _header;
     std::vector<Engine::Ref<UIUpgradeItem>> _items;
     Engine::Ref<Gameplay::Hotel> _hotel;
