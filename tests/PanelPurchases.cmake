@@ -1,7 +1,8 @@
 # Plays the game headless with input scripts that press the panels' controls by name, then
 # reads the save each run wrote:
-#   buy:    a fresh game past the tutorial; a tap on Room 2 opens its upgrade panel, the bed is bought (40 of the
-#           60 the game starts with), the panel is closed.
+#   buy:    a fresh game past the tutorial; a tap on the locked Room 2 opens its unlock panel, the
+#           room is built (40 of the 60 the game starts with), in the upgrade panel that follows
+#           its lamp is bought (20), the panel is closed.
 #   unlock: from a save with 1000 money; a tap on the locked Room 3 opens the unlock panel, the
 #           room is built (150), its upgrade panel follows, its bed is raised (100), closed.
 #   highest: from a save whose first generator is at the highest level, with the most money a
@@ -21,12 +22,12 @@ function(play run script seconds)
   set(save "${save}" PARENT_SCOPE)
 endfunction()
 
-play(buy "${FIXTURES}/input/buy-bed.json" 6 "${FIXTURES}/saves/tutorial-passed.json")
+play(buy "${FIXTURES}/input/build-room.json" 6.5 "${FIXTURES}/saves/tutorial-passed.json")
 item_levels("Room 2" room2)
 string(JSON money GET "${save}" Money)
 message(STATUS "buy: Room 2 at ${room2}, ${money} money")
-if(NOT room2 STREQUAL "1;0")
-  message(FATAL_ERROR "buy: Room 2's items are ${room2}, expected the bed at 1")
+if(NOT room2 STREQUAL "1;1")
+  message(FATAL_ERROR "buy: Room 2's items are ${room2}, expected built with its bed and lamp at 1")
 endif()
 
 play(unlock "${FIXTURES}/input/unlock-room.json" 7 "${FIXTURES}/saves/rich.json")

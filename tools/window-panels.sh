@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Plays the game in a real window under Xvfb and clicks it with xdotool, as a player's mouse
 # would, then prints what each run's save holds:
-#   1. a fresh game past the tutorial (tests/fixtures/saves/tutorial-passed.json): Room 2, its upgrade panel's button (the bed), the close control;
+#   1. a fresh game past the tutorial (tests/fixtures/saves/tutorial-passed.json): the locked
+#      Room 2, its Build button, then in the upgrade panel that follows the lamp's entry, the
+#      button and the close control;
 #   2. from tests/fixtures/saves/rich.json (1000 money): the locked Room 3, its Build button,
 #      then in the upgrade panel that follows the button (the bed) and the close control;
 #   3. a fresh data folder: the tutorial, Room 1 and its button twice, the energy area and its
 #      button once;
 #   4. past the tutorial: Room 2, then Escape, then a click where the panel's button was (a
-#      bed bought there would mean the panel stayed open; closed, it lands on the map).
+#      room built there would mean the panel stayed open; closed, it lands on the map).
 #   5. one star short of the first hotel's target (tests/fixtures/saves/one-star-short.json):
 #      Room 1, its upgrade button (the star): the transition plays and the second hotel comes
 #      up; a click on the popup's Continue while the level-up still blocks input does nothing,
@@ -53,8 +55,8 @@ print("level", save["Level"], "money", save["Money"], "tutorial passed", save["T
 PY
 }
 
-# Room 2, the upgrade button, the close control.
-play buy tests/fixtures/saves/tutorial-passed.json 9 213,220 270,750 482,392
+# Room 2, Build, the lamp's entry, the upgrade button, the close control.
+play buy tests/fixtures/saves/tutorial-passed.json 11 213,220 270,713 212,865 270,750 482,392
 # Room 3, Build, the upgrade button, the close control.
 play unlock tests/fixtures/saves/rich.json 9 325,220 270,713 270,750 482,392
 # The tutorial: Room 1 where the camera took it, the framed button twice, the energy area,

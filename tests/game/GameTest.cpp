@@ -33,10 +33,10 @@ TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
                   ->Text(),
               "0/85");
 
-    // Rooms 1 and 2 can buy their lamp (30), the energy room its generator (20); the locked room
-    // and the dear restaurant show nothing.
+    // Room 1 can buy its lamp (30), the energy room its generator (20); the locked rooms and the
+    // dear restaurant show nothing.
     EXPECT_TRUE(ArrowShown("Room 1"));
-    EXPECT_TRUE(ArrowShown("Room 2"));
+    EXPECT_FALSE(ArrowShown("Room 2"));
     EXPECT_FALSE(ArrowShown("Room 3"));
     EXPECT_FALSE(ArrowShown("Restaurant"));
     EXPECT_TRUE(ArrowShown("Energy Room"));
@@ -246,7 +246,7 @@ TEST_F(GameTapTest, ATapOnNothingOrOnAnAreaWithoutTipsChangesNothing) {
     // The lobby floor carries no area.
     Tap(OnScreen(runtime_.FindObject("Lobby")->GetTransform().Position()));
     EXPECT_EQ(State().UserState().Money, money);
-    EXPECT_TRUE(ArrowShown("Room 2"));
+    EXPECT_TRUE(ArrowShown("Room 1"));
     EXPECT_FALSE(Shown(Game::Instance()->UpgradePanel()));
     EXPECT_FALSE(Shown(Game::Instance()->UnlockPanel()));
 }
@@ -457,7 +457,7 @@ TEST_F(GameTapTest, MapTapsAreIgnoredWhileAPanelIsOpenOrClosing) {
     room.AddTips(7);
     const Engine::Vector2 tips = OnScreen(TipsMarker("Room 1").GetTransform().Position());
     const int32_t money = State().UserState().Money;
-    TapArea("Room 2");
+    TapArea("Energy Room");
     world_.Step(30);
     ASSERT_TRUE(Shown(game.UpgradePanel()));
     Tap(tips);  // open
@@ -475,17 +475,17 @@ TEST_F(GameTapTest, MapTapsAreIgnoredWhileAPanelIsOpenOrClosing) {
 
 TEST_F(GameTapTest, APurchaseWithThePanelStillOpenIsInTheSaveAfterAQuit) {
     Game& game = Start();
-    TapArea("Room 2");
+    TapArea("Room 1");
     world_.Step(30);
     ASSERT_TRUE(Shown(game.UpgradePanel()));
-    TapControl("Upgrade Button");  // the bed: 40 of 60
+    TapControl("Upgrade Button");  // the bed's second level: 19 of 60
     world_.Step(10);
-    EXPECT_EQ(Area("Room 2").UpgradableItems()[0]->Level(), 1);
+    EXPECT_EQ(Area("Room 1").UpgradableItems()[0]->Level(), 2);
     runtime_.ApplicationQuitting.Invoke();
     const std::string saved = SavedText();
-    EXPECT_NE(saved.find("\"ID\": \"Room 2\",\n      \"Parts\": [\n        1,"), std::string::npos)
+    EXPECT_NE(saved.find("\"ID\": \"Room 1\",\n      \"Parts\": [\n        2,"), std::string::npos)
         << saved;
-    EXPECT_NE(saved.find("\"Money\": 20"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Money\": 41"), std::string::npos) << saved;
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "engine/Services/TextFile.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Game.h"
+#include "game/Gameplay/Upgrades/Rooms/Room.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/WorldMap/WorldMapCameraController.h"
 #include "game/WorldMap/WorldMapCameraPinchZoom.h"
@@ -215,6 +216,14 @@ TEST_P(LayoutTest, EveryAreaArrowAndTipsMarkerCanBePannedIntoView) {
             EXPECT_GE(shownHigh, std::min(rect.height, view.height) - 1.0f)
                 << target.name << " at size " << size;
         }
+    }
+}
+
+// A room takes guests once it is unlocked, whatever its items: none may start (or be built)
+// without a bed, which would take guests for nothing.
+TEST_P(LayoutTest, EveryRoomEarnsForAStayFromTheStart) {
+    for (const auto& room : Game::Instance()->Hotel()->Rooms()) {
+        EXPECT_GT(room->CalculateReward(), 0) << room->AreaName();
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(LevelUpTest, TheTargetOnTheFirstHotelResetsTheDisplaysMovesOnAndSavesLeve
                      [&] { return !game.LocationTransition()->IsShown(); });
     EXPECT_EQ(game.HotelIndex(), 1);
     EXPECT_EQ(State().UserState().Level, 1);
-    TapArea("Suite 3");
+    TapArea("Suite 2");
     world_.Step(30);
     EXPECT_TRUE(Shown(game.UpgradePanel()));
 }
