@@ -46,6 +46,15 @@ void RewardEffectItem::Play(int32_t count) {
 
     label.SetText("<sprite=0>+" + std::to_string(count));
     label.SetColor(Engine::Color::White);
+    Engine::SpriteRenderer* backdrop = _backdrop.Get();
+    if (backdrop) {
+        if (!backdropAlpha_) {
+            backdropAlpha_ = backdrop->GetColor().a;
+        }
+        Engine::Color color = backdrop->GetColor();
+        color.a = *backdropAlpha_;
+        backdrop->SetColor(color);
+    }
     root.GetTransform().SetLocalPosition(Engine::Vector3::Zero);
 
     const Engine::Ref<Engine::GameObject> self(&GetGameObject());
@@ -58,9 +67,20 @@ void RewardEffectItem::Play(int32_t count) {
         });
 
     Engine::WorldRichTextLabel* fading = &label;  // the tween's owner: never outlived
+    // The plate is a sibling below the same root; a handle, since it may go first.
+    const Engine::Ref<Engine::SpriteRenderer> plate(backdrop);
+    const float plateAlpha = backdropAlpha_.value_or(0.0f);
     Engine::Tweens::Float(
         label, [fading] { return fading->GetColor().a; },
-        [fading](float alpha) { fading->SetAlpha(alpha); }, 0.0f, _fadeDuration)
+        [fading, plate, plateAlpha](float alpha) {
+            fading->SetAlpha(alpha);
+            if (plate) {
+                Engine::Color color = plate->GetColor();
+                color.a = alpha * plateAlpha;
+                plate->SetColor(color);
+            }
+        },
+        0.0f, _fadeDuration)
         .SetEase(Engine::Ease::Linear)
         .SetDelay(std::max(0.0f, _duration - _fadeDuration));
 }
@@ -69,6 +89,7 @@ void RewardEffectItem::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("_root", _root);
     visitor("_label", _label);
+    visitor("_backdrop", _backdrop);
     visitor("_height", _height);
     visitor("_duration", _duration);
     visitor("_fadeDuration", _fadeDuration);

@@ -405,16 +405,16 @@ TEST_F(GameTapTest, TheItemShowsAboveItsPanelAndTheViewComesBackAfterwards) {
     WorldMap::WorldMapCameraController& camera = *game.CameraPinchController()->Controller();
     camera.SetOrthographicSize(5.0f);
     camera.SetTravelCameraPosition(camera.TravelCameraPosition() + Engine::Vector3{0.5f, 0.4f, 0});
-    Frames(2);
+    world_.Step(2);
     const Engine::Vector3 travel = camera.TravelCameraPosition();
     TapArea("Room 1");
-    Frames(30);
+    world_.Step(30);
     ASSERT_TRUE(Shown(game.UpgradePanel()));
     const std::optional<float> sheetTop = game.UpgradePanel()->SheetTop();
     ASSERT_TRUE(sheetTop);
     for (const char* item : {"Bed", "Lamp"}) {
         TapControl(item == std::string("Bed") ? "Upgrade Entry 1" : "Upgrade Entry 2");
-        Frames(20);
+        world_.Step(20);
         const auto* shown = runtime_.FindObject("Room 1")
                                 ->Find(item)
                                 ->GetComponent<Gameplay::Upgrades::UpgradableItem>();
@@ -425,7 +425,7 @@ TEST_F(GameTapTest, TheItemShowsAboveItsPanelAndTheViewComesBackAfterwards) {
         EXPECT_LT(y, static_cast<float>(Engine::Screen::Height())) << item;
     }
     TapControl("Upgrade Close");
-    Frames(30);
+    world_.Step(30);
     EXPECT_NEAR(camera.OrthographicSize(), 5.0f, 1e-3f);
     EXPECT_NEAR(Engine::Vector3::Distance(camera.TravelCameraPosition(), travel), 0.0f, 1e-3f);
 }

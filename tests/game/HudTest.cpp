@@ -216,9 +216,15 @@ TEST_F(HudRewardTest, LabelRisesThenFadesAndFreesItsItemWhenTheRiseEnds) {
     ExpectNear(root.GetTransform().LocalPosition(), {0.5f, 0.5f, 0.5f});
     EXPECT_FLOAT_EQ(Label("Root 1").GetColor().a, 1.0f);
 
+    // The plate under the figure shows at its designer opacity and fades with the label.
+    const auto& plate = Get<Engine::SpriteRenderer>("Plate 1");
+    const float plateAlpha = 160.0f / 255.0f;
+    EXPECT_NEAR(plate.GetColor().a, plateAlpha, 1e-4f);
+
     world_.Step(4);  // 0.75 s: halfway through the fade
     ExpectNear(root.GetTransform().LocalPosition(), {1.5f, 1.5f, 1.5f});
     EXPECT_NEAR(Label("Root 1").GetColor().a, 0.5f, 1e-4f);
+    EXPECT_NEAR(plate.GetColor().a, 0.5f * plateAlpha, 1e-4f);
 
     world_.Step(1);  // 0.875 s: still busy
     EXPECT_TRUE(Busy("Item 1"));
@@ -237,6 +243,7 @@ TEST_F(HudRewardTest, ReplayingMidEffectRestartsFromTheBottomFullyOpaque) {
     EXPECT_EQ(Label("Root 1").Text(), "<sprite=0>+7");
     ExpectNear(Object("Root 1").GetTransform().LocalPosition(), {0, 0, 0});
     EXPECT_FLOAT_EQ(Label("Root 1").GetColor().a, 1.0f);
+    EXPECT_NEAR(Get<Engine::SpriteRenderer>("Plate 1").GetColor().a, 160.0f / 255.0f, 1e-4f);
 
     // The first effect's tweens are gone: its end (0.25 s from here) neither frees the item
     // nor keeps fading the new text early.
