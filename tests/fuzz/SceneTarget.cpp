@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation/AnimationComponents.h"
-#include "engine/Audio/AudioComponents.h"
-#include "engine/Navigation/NavigationComponents.h"
-#include "engine/Path/PathComponents.h"
-#include "engine/Physics/PhysicsComponents.h"
-#include "engine/Render/RenderComponents.h"
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneBuilder.h"
 #include "engine/Scene/TemplateLibrary.h"
 #include "engine/Services/Log.h"
-#include "engine/Skeleton/SkeletonComponents.h"
-#include "engine/UI/UiComponents.h"
+#include "engine/World/World.h"
 #include "game/GameTypes.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -28,14 +21,7 @@ using namespace Engine;
 
 const std::filesystem::path& Assets() {
     static const std::filesystem::path root = [] {
-        RegisterRenderComponents();
-        RegisterSkeletonComponents();
-        RegisterUiComponents();
-        RegisterAudioComponents();
-        RegisterAnimationComponents();
-        RegisterPathComponents();
-        RegisterPhysicsComponents();
-        RegisterNavigationComponents();
+        World::RegisterEngineComponents();
         RegisterGameTypes();
         const std::filesystem::path folder = HotelFuzz::WorkFolder() / "assets";
         std::filesystem::copy(HotelFuzz::SourceAssets(), folder,
