@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Quiet and quick when all are present.
+# Installs every Debian package the project needs, and those named as arguments. Quiet and quick
+# when all are present.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   python3  # tools/make-sounds.py
   python3-matplotlib  # tools/bot-plot.py
 )
+
+# A tool that needs more names its packages as arguments (tools/web.sh: emscripten, chromium).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

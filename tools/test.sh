@@ -2,7 +2,8 @@
 # Checks the include layers and the formatting, then builds and runs every test twice: a
 # normal build with warnings as errors, and a build with the address and undefined-behaviour
 # sanitizers. Benchmarks are built, not run. Then each fuzz target runs for HOTEL_FUZZ_SECONDS
-# (default 30) in a clang build under the same sanitizers.
+# (default 30) in a clang build under the same sanitizers, and the browser build compiles the
+# engine and the game with emscripten's compiler (clang 14, libc++).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -43,3 +44,5 @@ if command -v clang++-14 >/dev/null &&
 else
   echo "clang-14 with libFuzzer is not installed: the fuzz targets were not run"
 fi
+echo "== browser build"
+tools/web.sh

@@ -6,7 +6,7 @@ namespace Engine {
 
 class Activation;
 class GameObject;
-class Quaternion;
+struct Quaternion;
 class Scene;
 class SceneList;
 struct Vector3;

@@ -149,7 +149,8 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const {
-            return std::hash<std::int64_t>()(key.finger) ^ (key.mouse ? 0x9E3779B97F4A7C15u : 0u);
+            return std::hash<std::int64_t>()(key.finger) ^
+                   (key.mouse ? static_cast<std::size_t>(0x9E3779B97F4A7C15u) : 0u);
         }
     };
     struct Event {

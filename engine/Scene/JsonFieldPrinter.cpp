@@ -1,6 +1,7 @@
 #include "engine/Scene/JsonFieldPrinter.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/Core/Component.h"
@@ -15,8 +16,19 @@ JsonFieldPrinter::JsonFieldPrinter() {
 
 Json JsonFieldPrinter::Number(float value) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     *result.ptr = '\0';
+#else
+    // The browser build's library cannot print floating point with to_chars: the fewest
+    // significant digits that read back as the same float are the same number.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) {
+            break;
+        }
+    }
+#endif
     return Json(std::strtod(buffer, nullptr));
 }
 

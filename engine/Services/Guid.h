@@ -41,7 +41,15 @@ public:
     bool IsEmpty() const { return *this == Guid(); }
 
     friend constexpr bool operator==(const Guid&, const Guid&) = default;
-    friend constexpr auto operator<=>(const Guid&, const Guid&) = default;
+    // Written out: the browser build's library has no ordering of std::array.
+    friend constexpr std::strong_ordering operator<=>(const Guid& a, const Guid& b) {
+        for (std::size_t i = 0; i < a.bytes_.size(); ++i) {
+            if (a.bytes_[i] != b.bytes_[i]) {
+                return a.bytes_[i] <=> b.bytes_[i];
+            }
+        }
+        return std::strong_ordering::equal;
+    }
 
 private:
     Bytes bytes_{};

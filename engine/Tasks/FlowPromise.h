@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 
 #include "engine/Object/Object.h"
+#include "engine/Tasks/Coroutine.h"
 #include "engine/Tasks/FlowList.h"
 #include "engine/Tasks/TaskState.h"
 
@@ -46,7 +46,7 @@ public:
     FlowPromiseBase& operator=(const FlowPromiseBase&) = delete;
 
     // Coroutine protocol steps shared by all task promises.
-    void SetHandle(std::coroutine_handle<> handle) { handle_ = handle; }
+    void SetHandle(CoroutineHandle<> handle) { handle_ = handle; }
     void Enter();  // the body starts
     void Leave();  // the body has ended
     void Fail(std::exception_ptr error);
@@ -66,7 +66,7 @@ private:
 
     void OnAwaitedCompleted();
 
-    std::coroutine_handle<> handle_;
+    CoroutineHandle<> handle_;
     std::shared_ptr<LifeBlock> owner_;
     TaskScheduler* scheduler_ = nullptr;
     StateRef<TaskStateBase> state_;

@@ -154,7 +154,7 @@ private:
 };
 
 inline Task<void> Detail::TaskPromise<void>::get_return_object() {
-    SetHandle(std::coroutine_handle<TaskPromise>::from_promise(*this));
+    SetHandle(CoroutineHandle<TaskPromise>::from_promise(*this));
     return MakeReturnObject();
 }
 

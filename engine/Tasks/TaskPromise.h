@@ -1,12 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
 #include "engine/Object/Object.h"
+#include "engine/Tasks/Coroutine.h"
 #include "engine/Tasks/FlowPromise.h"
 #include "engine/Tasks/TaskState.h"
 
@@ -56,7 +56,7 @@ public:
     }
 
     bool await_ready() const { return flow_->ReadyToContinue(*state_); }
-    void await_suspend(std::coroutine_handle<>) { flow_->Suspend(*state_); }
+    void await_suspend(CoroutineHandle<>) { flow_->Suspend(*state_); }
     U await_resume() {
         flow_->AfterWait();
         state_->RethrowIfFailed();
@@ -87,7 +87,7 @@ public:
     struct StartAwaiter {
         FlowPromiseBase* flow;
         bool await_ready() const noexcept { return true; }
-        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_suspend(CoroutineHandle<>) const noexcept {}
         void await_resume() const noexcept { flow->Enter(); }
     };
     // Eager: the body runs at once, up to its first wait, in the caller's call.
@@ -99,7 +99,7 @@ public:
             flow->Leave();
             return true;
         }
-        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_suspend(CoroutineHandle<>) const noexcept {}
         void await_resume() const noexcept {}
     };
     // The frame ends here; the state keeps the outcome.
@@ -128,7 +128,7 @@ public:
     explicit TaskPromise(A&... args) : TaskPromiseCommon<T>(args...) {}
 
     Task<T> get_return_object() {
-        this->SetHandle(std::coroutine_handle<TaskPromise>::from_promise(*this));
+        this->SetHandle(CoroutineHandle<TaskPromise>::from_promise(*this));
         return this->MakeReturnObject();
     }
     void return_value(T value) { this->TypedState().TrySetResult(std::move(value)); }

@@ -108,6 +108,7 @@ void TaskScheduler::RunFrame(double nowSeconds) {
         timer.state->TrySetResult();
     }
     nextFrame.clear();
+    workers_->RunQueued(kThreadlessJobBudget);
     DeliverInbox();
     CompleteDueTimers();
     TestConditions();
@@ -307,6 +308,10 @@ void TaskScheduler::Post(std::function<void()> callable) {
     auto job = std::make_unique<PostedCall>(std::move(callable));
     std::lock_guard lock(inboxMutex_);
     inbox_.push_back(std::move(job));
+}
+
+bool TaskScheduler::HasWorkerThreads() const {
+    return workers_ && workers_->HasThreads();
 }
 
 void TaskScheduler::Submit(std::unique_ptr<WorkerJob> job) {

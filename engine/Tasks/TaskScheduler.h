@@ -19,6 +19,13 @@ namespace Engine {
 
 class WorkerPool;
 
+// A page served by a plain file host has no threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr std::size_t kPlatformWorkerThreads = 0;
+#else
+inline constexpr std::size_t kPlatformWorkerThreads = 2;
+#endif
+
 // Runs the continuations of async flows, all on the main thread at one point of the frame.
 //
 // The runtime owns one scheduler, makes it current (Scope) and calls RunFrame once per frame,
@@ -36,15 +43,21 @@ class WorkerPool;
 // Destroying the scheduler finishes the work queued on its worker threads, then destroys every
 // flow frame still suspended, and cancels their tasks.
 //
+// Without worker threads (the browser build's default) the worker jobs run on the main thread
+// at the start of RunFrame, before results are delivered, for up to kThreadlessJobBudget of it
+// (at least one job per RunFrame); their results are delivered in that same RunFrame.
+//
 // Everything except Post and OfWorkerThread is main thread only.
 class TaskScheduler {
 public:
-    static constexpr std::size_t kDefaultWorkerThreads = 2;
+    static constexpr std::size_t kDefaultWorkerThreads = kPlatformWorkerThreads;
+    // Time a RunFrame without worker threads gives to worker jobs after the first [s].
+    static constexpr double kThreadlessJobBudget = 0.008;
     // A delay due within this much of the clock counts as due, so that sums of frame times
     // rounding just below a whole number of milliseconds do not cost a frame [s].
     static constexpr double kClockTolerance = 1e-6;
 
-    // `workerThreads` >= 1; they start with the first RunOnWorker.
+    // `workerThreads` 0 for none; they start with the first RunOnWorker.
     explicit TaskScheduler(std::size_t workerThreads = kDefaultWorkerThreads);
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -99,6 +112,10 @@ public:
     void Post(std::function<void()> callable);
     // Thread-safe: runs the job on a worker thread, then delivers it in a later RunFrame.
     void Submit(std::unique_ptr<WorkerJob> job);
+
+    // False without worker threads: a job then waits for the next RunFrame, so main-thread
+    // code that must block on its work does that work itself.
+    bool HasWorkerThreads() const;
 
     // The clock passed to the last RunFrame [s]; 0 before the first.
     double Now() const { return now_; }

@@ -285,5 +285,36 @@ TEST(TaskSchedulerShutdown, FinishesQueuedWorkAndDestroysSuspendedFrames) {
     EXPECT_EQ(parked.Status(), TaskStatus::Canceled);
 }
 
+// Without threads (the browser build) a job waits for the next RunFrame, runs there on the main
+// thread before results and posted callables are delivered, and its awaiter resumes in that
+// same RunFrame; what is still queued at shutdown runs then.
+TEST(ThreadlessWorkers, JobsRunInTheNextRunFrameOnTheMainThread) {
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id workerThread, resumedOn, postedOn;
+    int value = 0;
+    std::string fault;
+    int leftAtShutdown = 0;
+    Task<void> trip;
+    {
+        TaskScheduler scheduler(0);
+        TaskScheduler::Scope scope(scheduler);
+        EXPECT_FALSE(scheduler.HasWorkerThreads());
+        trip = RoundTrip(workerThread, resumedOn, value, fault);
+        Engine::RunOnWorker(
+            [&postedOn] { Engine::Post([&postedOn] { postedOn = std::this_thread::get_id(); }); });
+        EXPECT_EQ(workerThread, std::thread::id());  // nothing runs at the call
+        scheduler.RunFrame(0.1);
+        EXPECT_EQ(value, 42);
+        EXPECT_EQ(workerThread, mainThread);
+        EXPECT_EQ(resumedOn, mainThread);
+        EXPECT_EQ(postedOn, mainThread);  // posted by the job, delivered after it
+        scheduler.RunFrame(0.2);
+        EXPECT_EQ(trip.Status(), TaskStatus::RanToCompletion);
+        EXPECT_EQ(fault, "disk full");
+        Engine::RunOnWorker([&leftAtShutdown] { ++leftAtShutdown; });
+    }
+    EXPECT_EQ(leftAtShutdown, 1);
+}
+
 }  // namespace
 }  // namespace TaskTests

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Tasks/TaskScheduler.h"
 #include "tests/game/SaveFixture.h"
 
 namespace SaveTests {
@@ -41,6 +42,30 @@ TEST_F(SaveTest, ASaveHandedOverJustBeforeTheRuntimeEndsStillLands) {
         world.State().SaveState();
     }  // no frame, no explicit wait
     EXPECT_EQ(ParseRecord(ReadBytes(savePath_)).Money, 778);
+}
+
+// Without worker threads (the browser build) a change is carried out at the call: a blocking
+// save, a queued one and keeping a broken copy each find the file changed on return.
+TEST_F(SaveTest, WithoutWorkerThreadsEveryChangeIsDoneAtTheCall) {
+    Engine::TaskScheduler scheduler(0);
+    Engine::TaskScheduler::Scope scope(scheduler);
+    LocalStorageDataSaver saver(savePath_);
+    UserState record = Fresh();
+    record.Money = 321;
+    saver.SaveData(record);
+    EXPECT_FALSE(saver.HasError());
+    EXPECT_EQ(ParseRecord(ReadBytes(savePath_)).Money, 321);
+
+    record.Money = 654;
+    Engine::Task<void> save = saver.SaveDataAsync(record);
+    EXPECT_EQ(ParseRecord(ReadBytes(savePath_)).Money, 654);
+    scheduler.RunFrame(0.1);
+    EXPECT_EQ(save.Status(), Engine::TaskStatus::RanToCompletion);
+
+    WriteBytes(savePath_, "{ broken");
+    saver.KeepBrokenCopy();
+    EXPECT_EQ(BrokenCopies().size(), 1u);
+    EXPECT_FALSE(fs::exists(savePath_));
 }
 
 TEST_F(SaveTest, AFailedWriteKeepsTheLiveRecordAndTheNextSaveSucceeds) {

@@ -17,6 +17,7 @@
 #include "engine/Services/DateTime.h"
 #include "engine/Services/JsonText.h"
 #include "engine/Services/Log.h"
+#include "engine/Services/PersistentStorage.h"
 #include "engine/Services/TextEncoding.h"
 #include "engine/Services/TextFile.h"
 #include "engine/Tasks/TaskScheduler.h"
@@ -276,6 +277,7 @@ void Drain(const std::shared_ptr<Slot>& slot, const fs::path& path) {
         bool ok = false;
         try {
             ok = Carry(path, change);
+            Engine::PersistentStorage::Commit();
         } catch (const std::exception& e) {
             Engine::Log::Warning(e.what());
         }
@@ -309,7 +311,10 @@ std::shared_ptr<Outcome> Queue(const fs::path& path, Change change) {
         slot->draining = true;
     }
     if (start) {
-        if (Engine::TaskScheduler::Current()) {
+        // Without worker threads a queued job would wait for the next frame, and the blocking
+        // waits below for ever: the change is carried out here.
+        const Engine::TaskScheduler* scheduler = Engine::TaskScheduler::Current();
+        if (scheduler && scheduler->HasWorkerThreads()) {
             Engine::RunOnWorker([slot, path] { Drain(slot, path); });
         } else {
             Drain(slot, path);

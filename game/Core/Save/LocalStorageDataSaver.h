@@ -28,7 +28,9 @@ namespace Core::Save {
 // asked for is the one left in the file. A write replaces the file atomically (a flushed temporary
 // beside it, renamed over it, folder flushed), so the file on disk is always a whole record;
 // a missing folder is created. Once handed over, a change is carried out even if this instance
-// is dropped or the awaiting flow is canceled: destroying the runtime finishes it.
+// is dropped or the awaiting flow is canceled: destroying the runtime finishes it. Without worker
+// threads (the browser build) each change is carried out at the call. After each change the
+// engine's PersistentStorage keeps the folder (in the browser, in the browser's storage).
 //
 // Main thread only, except WaitForPendingWrites.
 class LocalStorageDataSaver {
