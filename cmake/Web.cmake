@@ -55,23 +55,24 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine PRIVATE hotel_warnings)
 
-file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-add_executable(hotel ${APP_SOURCES})
+# The page's program: the game's world, one frame per animation frame.
+add_executable(hotel app/Web/WebMain.cpp)
 target_link_libraries(hotel PRIVATE game engine hotel_warnings web_deps)
 target_compile_definitions(hotel PRIVATE HOTEL_ASSETS_DIR="/assets")
 set_target_properties(hotel PROPERTIES SUFFIX ".js")
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-library-functions.json
+     "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(hotel PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
-  -sMIN_WEBGL_VERSION=2
-  -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
+  # SDL's audio and timers call these helpers of emscripten's own library.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-functions.json
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
-  --pre-js ${web_dir}/storage.js
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  --preload-file ${HOTEL_FONT}@${HOTEL_FONT})
+  "SHELL:--pre-js ${web_dir}/storage.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${HOTEL_FONT}@${HOTEL_FONT}")
 set_property(TARGET hotel APPEND PROPERTY LINK_DEPENDS ${web_dir}/storage.js)

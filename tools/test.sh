@@ -2,8 +2,8 @@
 # Checks the include layers and the formatting, then builds and runs every test twice: a
 # normal build with warnings as errors, and a build with the address and undefined-behaviour
 # sanitizers. Benchmarks are built, not run. Then each fuzz target runs for HOTEL_FUZZ_SECONDS
-# (default 30) in a clang build under the same sanitizers, and the browser build compiles the
-# engine and the game with emscripten's compiler (clang 14, libc++).
+# (default 30) in a clang build under the same sanitizers. Last, the browser build (emscripten's
+# clang 14 and libc++) and its test in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -46,3 +46,5 @@ else
 fi
 echo "== browser build"
 tools/web.sh
+echo "== browser test"
+tools/web-test.sh

@@ -1,8 +1,7 @@
 // The game's persistent-data folder in the browser: the folder lives in the page's memory
 // file system, filled from IndexedDB before the program starts, and copied back whole in one
 // IndexedDB transaction at each commit (Engine::PersistentStorage::Commit), so storage always
-// holds the folder as one finished commit left it. A commit asked for while one is under way
-// runs after it, with the folder as it is then.
+// holds the folder as one finished commit left it. Commits finish in the order they were made.
 Module['preRun'] = Module['preRun'] || [];
 Module['hotelStorage'] = (function () {
   var FOLDER = '/persistent';
@@ -11,14 +10,18 @@ Module['hotelStorage'] = (function () {
   var db = null;
   var refusal = null;
   var reported = false;
-  var running = false;
-  var again = false;
+  var pending = 0;  // commits made and not yet finished
+  var KEPT = 1000;
   var stats = {
     commits: 0,     // finished
-    lastMs: 0,      // the last commit, from the call to the end of its transaction
-    maxMs: 0,
-    maxCallMs: 0,   // the longest time a commit held the page (copying the folder, queuing)
+    commitMs: [],   // each finished commit, from the call to the end of its transaction
+    callMs: [],     // each commit's time holding the page (copying the folder, queuing)
   };
+  function keep(list, value) {
+    if (list.length < KEPT) {
+      list.push(value);
+    }
+  }
 
   function report() {
     if (refusal === null || reported || !runtimeInitialized) {
@@ -121,16 +124,14 @@ Module['hotelStorage'] = (function () {
     });
   }
 
+  // Each commit is a transaction of its own, made at the call with the folder as it is then.
+  // IndexedDB runs transactions on one store in the order they were made, so the last commit
+  // made is the one storage keeps, even when the page is left while earlier ones still run.
   function commit() {
     if (!db) {
       return;  // refused at the start: the folder stays in memory
     }
-    if (running) {
-      again = true;
-      return;
-    }
-    running = true;
-    again = false;
+    pending++;
     var started = performance.now();
     var ended = false;
     function end(error) {
@@ -138,20 +139,17 @@ Module['hotelStorage'] = (function () {
         return;
       }
       ended = true;
-      running = false;
+      pending--;
       if (error) {
         refuse(error);
       } else {
         stats.commits++;
-        stats.lastMs = performance.now() - started;
-        stats.maxMs = Math.max(stats.maxMs, stats.lastMs);
-      }
-      if (again) {
-        commit();
+        keep(stats.commitMs, performance.now() - started);
       }
     }
+    var transaction = null;
     try {
-      var transaction = db.transaction(STORE, 'readwrite', {durability: 'strict'});
+      transaction = db.transaction(STORE, 'readwrite', {durability: 'strict'});
       transaction.oncomplete = function () {
         end(null);
       };
@@ -163,10 +161,22 @@ Module['hotelStorage'] = (function () {
       files(FOLDER, []).forEach(function (file) {
         store.put(file[1], file[0]);
       });
+      // Commits now rather than when the page next idles: a page being left has no later.
+      if (transaction.commit) {
+        transaction.commit();
+      }
     } catch (e) {
+      // Half a commit (the store cleared, a file not put) must not reach storage.
+      if (transaction) {
+        try {
+          transaction.abort();
+        } catch (ignored) {
+          // already finished: nothing of it was kept
+        }
+      }
       end(e);
     }
-    stats.maxCallMs = Math.max(stats.maxCallMs, performance.now() - started);
+    keep(stats.callMs, performance.now() - started);
   }
 
   Module['preRun'].push(load);
@@ -186,9 +196,9 @@ Module['hotelStorage'] = (function () {
     refused: function () {
       return refusal;
     },
-    // Whether a commit is under way or waiting: the last change may not be in storage yet.
+    // Whether a commit is under way: the last change may not be in storage yet.
     busy: function () {
-      return running || again;
+      return pending > 0;
     },
   };
 })();

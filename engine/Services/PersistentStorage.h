@@ -11,8 +11,8 @@ namespace Engine {
 // browser's storage (IndexedDB) before the program starts, and Commit copies the whole folder
 // back in one storage transaction, so that a reload, a closed tab or a killed browser finds the
 // folder as the last finished commit left it, and a commit cut off half-way leaves the one
-// before it. Commit returns at once; a commit asked for while one is under way follows it with
-// the folder as it is then, so the last change always reaches storage.
+// before it. Commit takes the folder as it is at the call and returns at once; commits finish
+// in the order they were asked for, so storage ends with the last.
 //
 // When the browser's storage refuses (private browsing, storage full or switched off) the game
 // plays on with the folder in memory, and the log says once that progress will not be kept.
