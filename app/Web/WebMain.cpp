@@ -45,7 +45,7 @@ struct Page {
     std::unique_ptr<World> world;
     double lastFrame = 0.0;  // [ms] of emscripten_get_now
     std::uint64_t frames = 0;
-    const Scene* firstScene = nullptr;
+    std::string firstScene;  // the splash's name: the hotel is shown once another scene is active
     bool shown = false;
     bool hotelShown = false;
     bool stopped = false;
@@ -88,7 +88,7 @@ void Frame() {
         PageShown();
     }
     const Scene* active = world.GetRuntime().ActiveScene();
-    if (!page.hotelShown && active && active != page.firstScene) {
+    if (!page.hotelShown && active && active->Name() != page.firstScene) {
         page.hotelShown = true;
         PageHotelShown();
     }
@@ -194,7 +194,9 @@ int main() {
              page.world->Failure().value_or(std::string("the first scene did not load")));
         return 1;
     }
-    page.firstScene = page.world->GetRuntime().ActiveScene();
+    if (const Scene* first = page.world->GetRuntime().ActiveScene()) {
+        page.firstScene = first->Name();
+    }
     // The browser calls Frame at each animation frame; main returns and the page lives on.
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;

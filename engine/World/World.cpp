@@ -20,6 +20,7 @@
 #include "engine/Scene/AssetStore.h"
 #include "engine/Scene/SceneLoader.h"
 #include "engine/Skeleton/SkeletonComponents.h"
+#include "engine/Tasks/TaskScheduler.h"
 #include "engine/Tween/TweenManager.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/UiComponents.h"
@@ -41,8 +42,10 @@ World::World(const WorldOptions& options) : previous_(CurrentWorldParts()) {
         AudioOptions audio;
         audio.silent = options.silent;
         audio.assetsRoot = options.assets;
-        // In a window, a missing sound card must not delay the first frame.
-        audio.openInBackground = options.display && !options.display->headless;
+        // In a window, a missing sound card must not delay the first frame. Without threads (a
+        // page from a plain file host) the opening cannot go to the background.
+        audio.openInBackground =
+            options.display && !options.display->headless && kPlatformWorkerThreads > 0;
         audio_ = std::make_unique<AudioDevice>(audio);
         input_ = std::make_unique<Input>(*runtime_);
         if (display_) {
