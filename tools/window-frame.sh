@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 hotel=${HOTEL:-build/release/hotel}
 cores=${CORES:-0,1}
-command -v Xvfb >/dev/null || { echo "no Xvfb (apt-get install xvfb)" >&2; exit 1; }
+tools/setup.sh xvfb
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1200x2000x24 >/dev/null 2>&1 &
