@@ -9,6 +9,7 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Gameplay::Upgrades::PurchaseRule;
 
 constexpr double kThreeMinutes = 180.0;
 constexpr double kFifteenMinutes = 900.0;
@@ -56,6 +57,82 @@ std::string Clock(const std::optional<double>& seconds) {
     return seconds ? Clock(*seconds) : std::string("never");
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined.empty() ? "none" : joined;
+}
+
+// A purchase on offer: an item's next level, or (`item` -1) an area's unlock.
+struct Offer {
+    int area = -1;
+    int item = -1;
+    PurchaseRule::Verdict verdict;
+};
+
+// The cheapest purchase that the money covers, allowed or refused for energy (ties: the first
+// area, its unlock before its items, then the first item); listed items only, as the bot buys.
+std::optional<Offer> CheapestCovered(const BotView& view) {
+    std::optional<Offer> best;
+    const auto consider = [&](int area, int item, const PurchaseRule::Verdict& verdict) {
+        const bool wanted = verdict.refusal == PurchaseRule::Refusal::None ||
+                            verdict.refusal == PurchaseRule::Refusal::Energy;
+        if (wanted && verdict.moneyShort == 0 && (!best || verdict.price < best->verdict.price)) {
+            best = Offer{area, item, verdict};
+        }
+    };
+    for (std::size_t a = 0; a < view.areas.size(); ++a) {
+        const BotView::Area& area = view.areas[a];
+        if (area.locked) {
+            consider(static_cast<int>(a), -1, view.JudgeUnlock(area));
+        }
+        for (std::size_t i = 0; i < area.items.size() && static_cast<int>(i) < view.upgradeEntries;
+             ++i) {
+            consider(static_cast<int>(a), static_cast<int>(i), view.Judge(area, area.items[i]));
+        }
+    }
+    return best;
+}
+
+// The rule's verdict now on the purchase a wait is for; nullopt once it is gone (bought, or
+// another hotel).
+std::optional<PurchaseRule::Verdict> VerdictOf(const BotView& view,
+                                               const BotReport::EnergyWait& wait) {
+    if (view.hotelIndex != wait.hotel || wait.area >= static_cast<int>(view.areas.size())) {
+        return std::nullopt;
+    }
+    const BotView::Area& area = view.areas[wait.area];
+    if (wait.item < 0) {
+        return area.locked ? std::optional(view.JudgeUnlock(area)) : std::nullopt;
+    }
+    if (wait.item >= static_cast<int>(area.items.size()) ||
+        area.items[wait.item].level != wait.level) {
+        return std::nullopt;
+    }
+    return view.Judge(area, area.items[wait.item]);
+}
+
+std::vector<BotReport::Item> ItemsOf(const BotView& view) {
+    std::vector<BotReport::Item> items;
+    for (const BotView::Area& area : view.areas) {
+        for (const BotView::Item& item : area.items) {
+            items.push_back({area.name, item.name, item.level});
+        }
+    }
+    return items;
+}
+
+bool Bought(const std::vector<BotReport::Purchase>& purchases, const BotReport::Stay& stay,
+            const BotReport::Item& item) {
+    // The tutorial's purchases come before the first stay and count for its hotel.
+    return std::any_of(purchases.begin(), purchases.end(), [&](const auto& p) {
+        return p.hotel == stay.hotel && p.time <= stay.end && p.area == item.area &&
+               p.item == item.item;
+    });
+}
+
 }  // namespace
 
 void BotReport::Observe(BotView view) {
@@ -63,12 +140,13 @@ void BotReport::Observe(BotView view) {
         return;
     }
     lastTime_ = view.time;
+    const std::size_t purchasesBefore = purchases_.size();
     if (last_) {
         Compare(*last_, view);
     }
     if (!controlStart_ && (view.tutorialPassed || view.level != 0)) {
         controlStart_ = view.time;
-        stays_.push_back({view.hotelIndex, view.time, view.time, false});
+        stays_.push_back({view.hotelIndex, view.time, view.time, false, {}});
         nextSample_ = view.time;
     }
     if (controlStart_) {
@@ -79,9 +157,13 @@ void BotReport::Observe(BotView view) {
                 waits_.push_back({*waitingSince_, view.time});
                 waitingSince_.reset();
             }
-            stays_.push_back({view.hotelIndex, view.time, view.time, false});
+            stays_.push_back({view.hotelIndex, view.time, view.time, false, {}});
         }
         stays_.back().end = view.time;
+        if (stays_.back().items.empty() || purchases_.size() != purchasesBefore) {
+            stays_.back().items = ItemsOf(view);
+        }
+        FollowEnergyWait(view);
         if (!view.AnythingAffordable()) {
             if (!waitingSince_) {
                 waitingSince_ = view.time;
@@ -100,6 +182,9 @@ void BotReport::Observe(BotView view) {
 }
 
 void BotReport::Finish() {
+    if (energyWait_) {
+        EndEnergyWait(lastTime_, false);
+    }
     if (waitingSince_) {
         waits_.push_back({*waitingSince_, lastTime_});
         waitingSince_.reset();
@@ -108,6 +193,50 @@ void BotReport::Finish() {
         samples_.push_back(
             {last_->time, last_->hotelIndex, last_->money, last_->exp, purchases_.size()});
     }
+}
+
+void BotReport::FollowEnergyWait(const BotView& view) {
+    if (energyWait_) {
+        const std::optional<PurchaseRule::Verdict> verdict = VerdictOf(view, *energyWait_);
+        if (verdict && verdict->refusal == PurchaseRule::Refusal::Energy) {
+            return;
+        }
+        EndEnergyWait(view.time, verdict.has_value());
+    }
+    const std::optional<Offer> cheapest = CheapestCovered(view);
+    if (!cheapest || cheapest->verdict.refusal != PurchaseRule::Refusal::Energy) {
+        return;
+    }
+    const BotView::Area& area = view.areas[cheapest->area];
+    EnergyWait wait;
+    wait.start = view.time;
+    wait.end = view.time;
+    wait.hotel = view.hotelIndex;
+    wait.area = cheapest->area;
+    wait.item = cheapest->item;
+    wait.areaName = area.name;
+    if (cheapest->item >= 0) {
+        wait.itemName = area.items[cheapest->item].name;
+        wait.level = area.items[cheapest->item].level;
+    }
+    wait.price = cheapest->verdict.price;
+    energyWait_ = std::move(wait);
+}
+
+void BotReport::EndEnergyWait(double time, bool covered) {
+    EnergyWait wait = std::move(*energyWait_);
+    energyWait_.reset();
+    wait.end = time;
+    for (std::size_t i = purchases_.size(); covered && i-- > 0;) {
+        if (purchases_[i].time < wait.start) {
+            break;
+        }
+        if (purchases_[i].hotel == wait.hotel && purchases_[i].energy > 0) {
+            wait.freedBy = i;
+            break;
+        }
+    }
+    energyWaits_.push_back(std::move(wait));
 }
 
 void BotReport::TapMissed(double time, const std::string& target, const std::string& goal) {
@@ -122,12 +251,14 @@ void BotReport::Compare(const BotView& before, const BotView& now) {
         const BotView::Area& was = before.areas[a];
         const BotView::Area& is = now.areas[a];
         if (was.locked && !is.locked) {
-            purchases_.push_back({now.time, now.hotelIndex, is.name, "", 0, was.unlockPrice});
+            purchases_.push_back({now.time, now.hotelIndex, is.name, "", 0, was.unlockPrice,
+                                  int64_t{now.freeEnergy} - before.freeEnergy});
         }
         for (std::size_t i = 0; i < is.items.size() && i < was.items.size(); ++i) {
             if (is.items[i].level > was.items[i].level) {
                 purchases_.push_back({now.time, now.hotelIndex, is.name, is.items[i].name,
-                                      is.items[i].level, was.items[i].price});
+                                      is.items[i].level, was.items[i].price,
+                                      int64_t{now.freeEnergy} - before.freeEnergy});
             }
         }
     }
@@ -143,7 +274,8 @@ void BotReport::Compare(const BotView& before, const BotView& now) {
 }
 
 BotReport::Figures BotReport::FiguresOf(const Stay& stay, const std::vector<Purchase>& purchases,
-                                        const std::vector<Span>& waits) {
+                                        const std::vector<Span>& waits,
+                                        const std::vector<EnergyWait>& energyWaits) {
     Figures figures;
     figures.hotel = stay.hotel;
     figures.length = stay.end - stay.start;
@@ -183,13 +315,31 @@ BotReport::Figures BotReport::FiguresOf(const Stay& stay, const std::vector<Purc
     if (stay.movedOn) {
         figures.nextHotelReached = stay.end - stay.start;
     }
+    figures.longestEnergyWait = {0.0, 0.0};
+    for (const EnergyWait& wait : energyWaits) {
+        if (wait.hotel != stay.hotel || !wait.freedBy || wait.start < stay.start ||
+            wait.start > stay.end) {
+            continue;
+        }
+        ++figures.energyWaitsFreed;
+        const Span span = relative({wait.start, wait.end});
+        if (span.end - span.start >
+            figures.longestEnergyWait.end - figures.longestEnergyWait.start) {
+            figures.longestEnergyWait = span;
+        }
+    }
+    for (const Item& item : stay.items) {
+        if (!Bought(purchases, stay, item)) {
+            figures.neverBought.push_back(item.area + ": " + item.item);
+        }
+    }
     return figures;
 }
 
 std::vector<BotReport::Figures> BotReport::AllFigures() const {
     std::vector<Figures> all;
     for (const Stay& stay : stays_) {
-        all.push_back(FiguresOf(stay, purchases_, waits_));
+        all.push_back(FiguresOf(stay, purchases_, waits_, energyWaits_));
     }
     return all;
 }
@@ -201,7 +351,7 @@ Json BotReport::ToJson() const {
     Json hotels = Json::array();
     std::optional<double> secondHotel;
     for (const Stay& stay : stays_) {
-        const Figures f = FiguresOf(stay, purchases_, waits_);
+        const Figures f = FiguresOf(stay, purchases_, waits_, energyWaits_);
         if (stay.movedOn && !secondHotel) {
             secondHotel = Relative(stay.end);
         }
@@ -214,7 +364,51 @@ Json BotReport::ToJson() const {
                               {"longestWaitInFifteenMinutes", span(f.longestWaitInFifteenMinutes)},
                               {"longestWaitInFirstHour", span(f.longestWaitInFirstHour)},
                               {"longestWait", span(f.longestWait)},
-                              {"nextHotelReached", Optional(f.nextHotelReached)}});
+                              {"nextHotelReached", Optional(f.nextHotelReached)},
+                              {"energyWaitsFreed", f.energyWaitsFreed},
+                              {"longestEnergyWait", span(f.longestEnergyWait)},
+                              {"neverBought", f.neverBought}});
+    }
+    Json items = Json::array();
+    for (const Stay& stay : stays_) {
+        for (const Item& item : stay.items) {
+            int bought = 0;
+            std::optional<double> first;
+            for (const Purchase& p : purchases_) {
+                if (p.hotel == stay.hotel && p.time <= stay.end && p.area == item.area &&
+                    p.item == item.item) {
+                    ++bought;
+                    first = first ? first : std::optional(Relative(p.time));
+                }
+            }
+            items.push_back(Json{{"hotel", stay.hotel},
+                                 {"area", item.area},
+                                 {"item", item.item},
+                                 {"level", item.level},
+                                 {"bought", bought},
+                                 {"first", Optional(first)}});
+        }
+    }
+    Json energyWaits = Json::array();
+    for (const EnergyWait& wait : energyWaits_) {
+        Json freedBy = nullptr;
+        if (wait.freedBy) {
+            const Purchase& p = purchases_[*wait.freedBy];
+            freedBy = Json{{"time", Rounded(Relative(p.time))},
+                           {"area", p.area},
+                           {"item", p.item},
+                           {"level", p.level},
+                           {"price", p.price},
+                           {"energy", p.energy}};
+        }
+        energyWaits.push_back(Json{{"start", Rounded(Relative(wait.start))},
+                                   {"end", Rounded(Relative(wait.end))},
+                                   {"hotel", wait.hotel},
+                                   {"area", wait.areaName},
+                                   {"item", wait.itemName},
+                                   {"level", wait.level},
+                                   {"price", wait.price},
+                                   {"freedBy", std::move(freedBy)}});
     }
     Json purchases = Json::array();
     Json unlocks = Json::array();
@@ -222,11 +416,13 @@ Json BotReport::ToJson() const {
         Json entry{{"time", Rounded(Relative(p.time))}, {"hotel", p.hotel}, {"area", p.area}};
         if (p.item.empty()) {
             entry["price"] = p.price;
+            entry["energy"] = p.energy;
             unlocks.push_back(std::move(entry));
         } else {
             entry["item"] = p.item;
             entry["level"] = p.level;
             entry["price"] = p.price;
+            entry["energy"] = p.energy;
             purchases.push_back(std::move(entry));
         }
     }
@@ -257,6 +453,8 @@ Json BotReport::ToJson() const {
         {"hotels", std::move(hotels)},
         {"purchases", std::move(purchases)},
         {"unlocks", std::move(unlocks)},
+        {"items", std::move(items)},
+        {"energyWaits", std::move(energyWaits)},
         {"tips", Json{{"collected", tipsTaken_}, {"money", tipsMoney_}}},
         {"waits", std::move(waits)},
         {"samples", std::move(samples)},
@@ -273,7 +471,7 @@ std::string BotReport::Table() const {
                   "bot: control from %.1f s of the run; times below from there\n", *controlStart_);
     out += line;
     for (const Stay& stay : stays_) {
-        const Figures f = FiguresOf(stay, purchases_, waits_);
+        const Figures f = FiguresOf(stay, purchases_, waits_, energyWaits_);
         const auto wait = [](const Span& span) {
             return Clock(span.end - span.start) + " at " + Clock(span.start);
         };
@@ -288,10 +486,14 @@ std::string BotReport::Table() const {
             {"longest wait, first hour", wait(f.longestWaitInFirstHour)},
             {"longest wait", wait(f.longestWait)},
             {"next hotel reached", Clock(f.nextHotelReached)},
+            {"waits for energy, freed",
+             std::to_string(f.energyWaitsFreed) +
+                 (f.energyWaitsFreed > 0 ? ", longest " + wait(f.longestEnergyWait) : "")},
+            {"items never bought", Joined(f.neverBought)},
         };
         for (const auto& [name, value] : rows) {
-            std::snprintf(line, sizeof line, "  %-26s %s\n", name, value.c_str());
-            out += line;
+            std::snprintf(line, sizeof line, "  %-26s ", name);
+            out += line + value + "\n";
         }
     }
     std::size_t unlocks = 0;

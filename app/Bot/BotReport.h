@@ -10,8 +10,9 @@
 #include "app/Bot/BotView.h"
 
 // What the bot saw over a run: every purchase and unlock, money and experience over time, the
-// spans in which nothing could be bought, the taps and those that hit nothing, and from them
-// the pacing figures of each hotel played.
+// spans in which nothing could be bought and those in which the cheapest purchase waited for
+// energy, which items were bought, the taps and those that hit nothing, and from them the
+// pacing figures of each hotel played.
 //
 // Times in the report are seconds of play since control began: the first frame with a hotel
 // whose record has passed the tutorial (on a first run, the end of the tutorial). Earlier
@@ -25,17 +26,42 @@ public:
         std::string area;
         std::string item;  // empty for an unlock
         int32_t level = 0;
-        int32_t price = 0;  // [money] as the panel charged it
+        int32_t price = 0;   // [money] as the panel charged it
+        int64_t energy = 0;  // [energy] what it changed the free energy by (a generator adds)
     };
     struct Span {
         double start = 0.0;  // [s] of the engine clock
         double end = 0.0;
     };
+    // An item of a hotel, at the level it held when last seen.
+    struct Item {
+        std::string area;
+        std::string item;
+        int32_t level = 0;
+    };
     struct Stay {
         int hotel = 0;
         double start = 0.0;  // [s] of the engine clock
         double end = 0.0;
-        bool movedOn = false;  // ended by the game moving on to the next hotel
+        bool movedOn = false;     // ended by the game moving on to the next hotel
+        std::vector<Item> items;  // every item of the hotel
+    };
+    // A stretch in which the cheapest purchase that the money covers (an item's next level or
+    // an unlock) is refused for want of free energy: from the first frame it is, to the first
+    // frame its energy is covered, or the stay ends. Free energy grows only by a generator's
+    // level, so a covered wait was freed by the energy purchase `freedBy` (an index into
+    // Purchases()), the last one made during it.
+    struct EnergyWait {
+        double start = 0.0;  // [s] of the engine clock
+        double end = 0.0;
+        int hotel = 0;
+        int area = -1;  // index into the view's areas
+        int item = -1;  // index into the area's items; -1 for the area's unlock
+        std::string areaName;
+        std::string itemName;
+        int32_t level = 0;  // the item's level, below the one waited for
+        int32_t price = 0;  // [money]
+        std::optional<std::size_t> freedBy;
     };
     // One hotel's pacing, in seconds since its stay began; nullopt where it never happened.
     struct Figures {
@@ -48,6 +74,11 @@ public:
         Span longestWaitInFirstHour;
         Span longestWait;  // over the whole stay
         std::optional<double> nextHotelReached;
+        int energyWaitsFreed = 0;  // energy waits of the stay that an energy purchase ended
+        Span longestEnergyWait;    // the longest of those
+        // "Area: Item" of each item of the hotel that was never bought while it was played
+        // (the tutorial's purchases count), in the hotel's order.
+        std::vector<std::string> neverBought;
     };
 
     // Seconds between two samples of money and experience.
@@ -65,9 +96,11 @@ public:
     const std::vector<Purchase>& Purchases() const { return purchases_; }
     const std::vector<Span>& Waits() const { return waits_; }
     const std::vector<Stay>& Stays() const { return stays_; }
+    const std::vector<EnergyWait>& EnergyWaits() const { return energyWaits_; }
     std::vector<Figures> AllFigures() const;
     static Figures FiguresOf(const Stay& stay, const std::vector<Purchase>& purchases,
-                             const std::vector<Span>& waits);
+                             const std::vector<Span>& waits,
+                             const std::vector<EnergyWait>& energyWaits = {});
 
     nlohmann::ordered_json ToJson() const;
     // A short table for people: each hotel's figures with the goals beside them.
@@ -88,6 +121,8 @@ private:
     };
 
     void Compare(const BotView& before, const BotView& now);
+    void FollowEnergyWait(const BotView& view);
+    void EndEnergyWait(double time, bool covered);
     double Relative(double time) const { return time - controlStart_.value_or(0.0); }
 
     std::optional<BotView> last_;
@@ -97,6 +132,8 @@ private:
     double lastTime_ = 0.0;
     std::vector<Purchase> purchases_;
     std::vector<Span> waits_;
+    std::optional<EnergyWait> energyWait_;  // the one going on
+    std::vector<EnergyWait> energyWaits_;
     std::vector<Stay> stays_;
     std::vector<Sample> samples_;
     std::vector<Miss> misses_;

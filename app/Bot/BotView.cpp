@@ -126,17 +126,14 @@ int IndexOf(const std::vector<BotView::Area>& areas, const std::vector<const Upg
 
 }  // namespace
 
-bool BotView::CanBuy(const Area& area, const Item& item) const {
+PurchaseRule::Verdict BotView::Judge(const Area& area, const Item& item) const {
     return PurchaseRule::JudgeUpgrade(
-               {area.locked, area.energyRoom, item.level, item.price, item.energyNeed}, money,
-               freeEnergy)
-        .Allowed();
+        {area.locked, area.energyRoom, item.level, item.price, item.energyNeed}, money, freeEnergy);
 }
 
-bool BotView::CanUnlock(const Area& area) const {
+PurchaseRule::Verdict BotView::JudgeUnlock(const Area& area) const {
     return PurchaseRule::JudgeUnlock(area.locked, area.unlockPrice, area.unlockEnergy, money,
-                                     freeEnergy)
-        .Allowed();
+                                     freeEnergy);
 }
 
 bool BotView::AnythingAffordable() const {

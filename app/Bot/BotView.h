@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math/Vector2.h"
+#include "game/Gameplay/Upgrades/PurchaseRule.h"
 
 namespace Engine {
 class Runtime;
@@ -79,9 +80,13 @@ public:
 
     // The tutorial runs: a first game (level 0) whose record has not passed it yet.
     bool TutorialRunning() const { return loaded && level == 0 && !tutorialPassed; }
+    // The purchase rule's answer on the item's next level, or on the area's unlock, with the
+    // money and free energy of this view.
+    Gameplay::Upgrades::PurchaseRule::Verdict Judge(const Area& area, const Item& item) const;
+    Gameplay::Upgrades::PurchaseRule::Verdict JudgeUnlock(const Area& area) const;
     // Whether the money and free energy cover the item's next level now.
-    bool CanBuy(const Area& area, const Item& item) const;
-    bool CanUnlock(const Area& area) const;
+    bool CanBuy(const Area& area, const Item& item) const { return Judge(area, item).Allowed(); }
+    bool CanUnlock(const Area& area) const { return JudgeUnlock(area).Allowed(); }
     // Something can be bought or unlocked now (listed items only).
     bool AnythingAffordable() const;
 

@@ -72,7 +72,7 @@ TEST(BotReport, FollowsControlPurchasesWaitsAndHotels) {
 }
 
 TEST(BotReport, FiguresCountOnlyWhatFallsInTheirWindows) {
-    const BotReport::Stay stay{0, 100.0, 2000.0, false};
+    const BotReport::Stay stay{0, 100.0, 2000.0, false, {}};
     const std::vector<BotReport::Purchase> purchases = {
         {90.0, 0, "Room 1", "Bed", 2, 10},   // before the stay
         {150.0, 0, "Room 1", "Bed", 3, 10},  // the first
@@ -95,6 +95,77 @@ TEST(BotReport, FiguresCountOnlyWhatFallsInTheirWindows) {
     EXPECT_EQ(f.longestWaitInFirstHour.end, 1700.0);
     EXPECT_EQ(f.length, 1900.0);
     EXPECT_EQ(f.nextHotelReached, std::nullopt);
+}
+
+// A room whose bed (price 50) needs 4 free energy, a lamp (price 80) that needs 1, and an
+// energy room whose generator (price 70) adds 6.
+BotView EnergyView(double time, int64_t money, int32_t freeEnergy, int32_t generatorLevel = 1,
+                   int32_t lampLevel = 0, int hotel = 0) {
+    BotView view;
+    view.loaded = true;
+    view.time = time;
+    view.hotelIndex = hotel;
+    view.tutorialPassed = true;
+    view.money = money;
+    view.freeEnergy = freeEnergy;
+    view.upgradeEntries = 4;
+    view.areas.resize(2);
+    view.areas[0].name = "Room 1";
+    view.areas[0].items = {{"Bed", 1, 50, 4}, {"Lamp", lampLevel, 80, 1}};
+    view.areas[1].name = "Energy Room";
+    view.areas[1].energyRoom = true;
+    view.areas[1].items = {{"Generator", generatorLevel, 70, std::nullopt}};
+    return view;
+}
+
+TEST(BotReport, AnEnergyWaitLastsUntilAnEnergyPurchaseCoversTheCheapestPurchase) {
+    BotReport report;
+    report.Observe(EnergyView(0.0, 40, 2));   // nothing covered by the money
+    report.Observe(EnergyView(10.0, 60, 2));  // the bed is, but the energy is short: a wait
+    report.Observe(EnergyView(20.0, 85, 2));  // the lamp can be bought; the bed still waits
+    report.Observe(EnergyView(21.0, 5, 1, 1, 1));
+    report.Observe(EnergyView(40.0, 70, 1, 1, 1));
+    report.Observe(EnergyView(41.0, 0, 7, 2, 1));  // the generator frees the bed
+    report.Observe(EnergyView(50.0, 60, 7, 2, 1));
+    report.Observe(EnergyView(60.0, 60, 3, 2, 1));  // short again (say, something else was bought)
+    report.Observe(EnergyView(70.0, 60, 3, 1, 0, 1));  // the next hotel ends it unfreed...
+    report.Finish();                                   // ...and its own wait ends with the run
+
+    const auto& waits = report.EnergyWaits();
+    ASSERT_EQ(waits.size(), 3u);
+    EXPECT_EQ(waits[0].start, 10.0);
+    EXPECT_EQ(waits[0].end, 41.0);
+    EXPECT_EQ(waits[0].itemName, "Bed");
+    EXPECT_EQ(waits[0].price, 50);
+    ASSERT_TRUE(waits[0].freedBy.has_value());
+    const BotReport::Purchase& freeing = report.Purchases()[*waits[0].freedBy];
+    EXPECT_EQ(freeing.item, "Generator");
+    EXPECT_EQ(freeing.energy, 6);
+    EXPECT_EQ(report.Purchases()[0].item, "Lamp");
+    EXPECT_EQ(report.Purchases()[0].energy, -1);
+    EXPECT_EQ(waits[1].start, 60.0);
+    EXPECT_EQ(waits[1].end, 70.0);
+    EXPECT_FALSE(waits[1].freedBy.has_value());
+    EXPECT_EQ(waits[2].hotel, 1);
+    EXPECT_FALSE(waits[2].freedBy.has_value());
+
+    const std::vector<BotReport::Figures> figures = report.AllFigures();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].energyWaitsFreed, 1);
+    EXPECT_EQ(figures[0].longestEnergyWait.start, 10.0);
+    EXPECT_EQ(figures[0].longestEnergyWait.end, 41.0);
+    EXPECT_EQ(figures[0].neverBought, std::vector<std::string>{"Room 1: Bed"});
+    EXPECT_EQ(figures[1].energyWaitsFreed, 0);
+    EXPECT_EQ(figures[1].neverBought,
+              (std::vector<std::string>{"Room 1: Bed", "Room 1: Lamp", "Energy Room: Generator"}));
+
+    const nlohmann::ordered_json json = report.ToJson();
+    EXPECT_EQ(json["hotels"][0]["energyWaitsFreed"], 1);
+    EXPECT_EQ(json["energyWaits"][0]["freedBy"]["item"], "Generator");
+    EXPECT_EQ(json["energyWaits"][1]["freedBy"], nullptr);
+    EXPECT_EQ(json["items"][1]["item"], "Lamp");
+    EXPECT_EQ(json["items"][1]["bought"], 1);
+    EXPECT_EQ(json["items"][1]["first"], 21.0);
 }
 
 }  // namespace
