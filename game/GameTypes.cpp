@@ -22,6 +22,7 @@
 #include "game/Gameplay/ProgressBarController.h"
 #include "game/Gameplay/Tutorials/ElementHighlightController.h"
 #include "game/Gameplay/Tutorials/Tutorial.h"
+#include "game/Gameplay/Tutorials/TutorialWords.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/UI/UILocationTransition.h"
@@ -104,6 +105,7 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::UpgradePoolAnimation>();
     Engine::TypeRegistry::Register<Gameplay::Tutorials::ElementHighlightController>();
     Engine::TypeRegistry::Register<Gameplay::Tutorials::Tutorial>();
+    Engine::TypeRegistry::Register<Gameplay::Tutorials::TutorialWords>();
     Engine::TypeRegistry::Register<Utils::PopupBase>();
     Engine::TypeRegistry::Register<Utils::PopupBackKey>();
     Engine::TypeRegistry::Register<Utils::SkeletonButton>();

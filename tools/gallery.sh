@@ -42,10 +42,14 @@ shot() {
     echo "$out/gallery-$name.png"
 }
 
-# The start-up splash, and a first run's tutorial: the room marked, then its upgrade button.
+# The start-up splash, and a first run's tutorial with its words: the room marked, then its
+# upgrade button; the energy room marked after the room's two presses; the cheer at its end.
 shot splash "" 0.6 540x960
 shot tutorial-room "" 2.9 540x960
 shot tutorial-button "" 4.4 540x960 3.0:"Room 1"
+taught=(3.0:"Room 1" 4.8:"Upgrade Button" 5.6:"Upgrade Button")
+shot tutorial-energy "" 9.6 540x960 "${taught[@]}"
+shot tutorial-done "" 12.6 540x960 "${taught[@]}" 10.0:"Energy Room" 12.0:"Upgrade Button"
 
 # The first hotel fresh (past the tutorial) and fully built, with guests about.
 shot hotel-fresh "$fresh" 25 540x960

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/Input/KeyCode.h"
+#include "engine/Math/Rect.h"
+#include "engine/Render/CanvasGraphic.h"
 #include "engine/UI/EventSystem.h"
+#include "engine/UI/UiHitTest.h"
 #include "tests/game/ShippedGame.h"
 
 using HotelTests::Game;
@@ -247,3 +250,96 @@ INSTANTIATE_TEST_SUITE_P(LockedAreas, TutorialSkipTest,
                                            SkipCase{"[1, 0]", "[]", "Energy"},
                                            SkipCase{"[]", "[]", "Both"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenSize& s, std::ostream* out) {
+    *out << s.width << "x" << s.height;
+}
+
+// The tutorial's words on each screen size of the gallery.
+class TutorialWordsTest : public TutorialTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override { Engine::Screen::SetSize(GetParam().width, GetParam().height); }
+    void TearDown() override {
+        Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
+    }
+    Engine::Rect RectOf(const std::string& name) const {
+        const auto* rect = runtime_.FindObject(name)->GetComponent<Engine::CanvasRect>();
+        return rect->ScreenRect().value();
+    }
+    // The plate says `words`, lies on the screen below the HUD's row, covers neither the shape
+    // nor the hand, and lets a touch through to what is under it.
+    void ExpectSaid(const std::string& words, const std::string& shape) {
+        SCOPED_TRACE(words);
+        ASSERT_TRUE(Visible("Tutorial Words"));
+        EXPECT_EQ(runtime_.FindObject("Words Label")->GetComponent<Engine::RichTextLabel>()->Text(),
+                  words);
+        const Engine::Rect plate = RectOf("Tutorial Words");
+        const auto width = static_cast<float>(Engine::Screen::Width());
+        const auto height = static_cast<float>(Engine::Screen::Height());
+        const Engine::Rect hud = RectOf("Money");
+        EXPECT_GE(plate.x, 0.0f);
+        EXPECT_LE(plate.XMax(), width);
+        EXPECT_GE(plate.y, 0.0f);
+        EXPECT_LE(plate.YMax(), hud.y) << "under the HUD";
+        EXPECT_LE(plate.YMax(), height);
+        EXPECT_FALSE(plate.Overlaps(RectOf(shape))) << shape;
+        EXPECT_FALSE(plate.Overlaps(RectOf("Hand")));
+        const Engine::CanvasGraphic* hit = Engine::UiHitTest::Raycast(plate.Center());
+        EXPECT_TRUE(hit == nullptr || (hit->GetGameObject().Name() != "Tutorial Words" &&
+                                       hit->GetGameObject().Name() != "Words Label"));
+    }
+    void UntilSaid() {
+        world_.StepUntil("the words show", 120, [&] { return Visible("Tutorial Words"); });
+    }
+};
+
+}  // namespace
+
+TEST_P(TutorialWordsTest, TheHandSaysWhatToDoAtEveryStepAndCheersAtTheEnd) {
+    WriteFirstRun(1000, "[1, 0]", "[2, 0]");
+    Game& game = Start(/*firstRun=*/true);
+    UntilCircled();
+    UntilSaid();
+    ExpectSaid("Tap the room", "Highlight Circle");
+    TapArea("Room 1");
+    world_.Step();
+    EXPECT_FALSE(Visible("Tutorial Words"));  // gone with the circle
+    UntilButtonFramed();
+    UntilSaid();
+    ExpectSaid("Upgrade the bed", "Highlight Rectangle");
+    TapControl("Upgrade Button");
+    world_.Step(10);
+    TapControl("Upgrade Button");
+    world_.StepUntil("the room's panel closes", 300, [&] { return !Shown(game.UpgradePanel()); });
+    UntilCircled();
+    UntilSaid();
+    ExpectSaid("Now the energy room", "Highlight Circle");
+    TapArea("Energy Room");
+    UntilButtonFramed();
+    UntilSaid();
+    ExpectSaid("Upgrade the generator", "Highlight Rectangle");
+    TapControl("Upgrade Button");
+    world_.Step(2);
+    ASSERT_TRUE(Visible("Tutorial Words"));
+    EXPECT_EQ(runtime_.FindObject("Words Label")->GetComponent<Engine::RichTextLabel>()->Text(),
+              "Well done!");
+    EXPECT_FALSE(Visible("Hand"));
+    world_.StepUntil("the cheer ends", 300, [&] { return !Visible("Tutorial Words"); });
+    world_.StepUntil("the tutorial is passed", 600,
+                     [&] { return State().UserState().TutorialPassed; });
+}
+
+INSTANTIATE_TEST_SUITE_P(GallerySizes, TutorialWordsTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920},
+                                           ScreenSize{768, 1024}, ScreenSize{540, 1200}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
+                         });

@@ -45,6 +45,15 @@ void ElementHighlightController::HideElements() {
     SetShown(_rectangleView, false);
     SetShown(_circleView, false);
     SetShown(_handPivot, false);
+    if (_words) {
+        _words->Hide();
+    }
+}
+
+void ElementHighlightController::Cheer(const std::string& words, float seconds) {
+    if (_words) {
+        _words->Cheer(words, seconds);
+    }
 }
 
 void ElementHighlightController::Hide() {
@@ -94,6 +103,9 @@ Engine::Task<void> ElementHighlightController::ShowRectangleAsync(Engine::Vector
     }
     co_await PopIn(_rectangleView);
     SetShown(_handPivot, true);
+    if (_words) {
+        _words->Say(words_, _rectangleView.Get(), _handPivot.Get());
+    }
 }
 
 Engine::Task<void> ElementHighlightController::ShowCircleAsync(Engine::Vector3 position,
@@ -110,6 +122,9 @@ Engine::Task<void> ElementHighlightController::ShowCircleAsync(Engine::Vector3 p
     co_await PopIn(_circleView);
     SetAnchored(_handPivot, position);
     SetShown(_handPivot, true);
+    if (_words) {
+        _words->Say(words_, _circleView.Get(), _handPivot.Get());
+    }
 }
 
 Engine::Vector3 ElementHighlightController::ConvertToAnchoredWorldPosition(
@@ -131,6 +146,7 @@ void ElementHighlightController::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_rectangleView", _rectangleView);
     visitor("_circleView", _circleView);
     visitor("_handPivot", _handPivot);
+    visitor("_words", _words);
 }
 
 void ElementHighlightController::VisitMethods(Engine::MethodVisitor& visitor) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "engine/Core/Component.h"
 #include "engine/Core/FieldVisitor.h"
 #include "engine/Math/Vector2.h"
@@ -9,6 +12,7 @@
 #include "engine/Render/CanvasRect.h"
 #include "engine/Tasks/Task.h"
 #include "game/Gameplay/Tutorials/CoordinationSpace.h"
+#include "game/Gameplay/Tutorials/TutorialWords.h"
 
 namespace Gameplay::Tutorials {
 
@@ -18,7 +22,7 @@ namespace Gameplay::Tutorials {
 // anchored at its pivot. It keeps no state beyond what its views show.
 class ElementHighlightController : public Engine::Component {
 public:
-    // Deactivates the rectangle, the circle and the hand; the overlay stays as it is.
+    // Deactivates the rectangle, the circle, the hand and the words; the overlay stays as it is.
     void HideElements();
     // Stops the fades and pop-ins without completing them, clears the overlay at once, then
     // HideElements.
@@ -34,6 +38,13 @@ public:
                                           CoordinationSpace space);
     Engine::Task<void> ShowCircleAsync(Engine::Vector3 position, Engine::Vector2 size,
                                        CoordinationSpace space);
+    // The words the hand of the next shape says (empty: none); they show with the hand.
+    void SetWords(std::string words) { words_ = std::move(words); }
+    // Words in the middle of the screen for `seconds` [s], without shape or hand.
+    void Cheer(const std::string& words, float seconds);
+    // The words view, or nullptr when the scene gives none.
+    TutorialWords* Words() const { return _words.Get(); }
+
     // A world point in the controller's canvas coordinates (from its pivot), z 0: projected
     // by the main camera, then into this element's rectangle. (0, 0, 0) without either.
     Engine::Vector3 ConvertToAnchoredWorldPosition(Engine::Vector3 worldPosition) const;
@@ -54,6 +65,8 @@ private:
     Engine::Ref<Engine::CanvasRect> _rectangleView;
     Engine::Ref<Engine::CanvasRect> _circleView;
     Engine::Ref<Engine::CanvasRect> _handPivot;
+    Engine::Ref<TutorialWords> _words;
+    std::string words_;
 };
 
 }  // namespace Gameplay::Tutorials

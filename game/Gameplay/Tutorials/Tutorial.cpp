@@ -26,6 +26,8 @@ constexpr int kPanelSettleMs = 500;           // the panel's fade-in before the 
 constexpr int kAfterCloseMs = 1000;           // the panel's fade-out and the camera's zoom-out
 const Engine::Vector2 kCircleSize{100, 100};  // [canvas units]
 const Engine::Vector2 kButtonFrameSize{400, 168};  // [canvas units]
+// [s] the cheer at the end stays over the panel's fade-out and the camera's zoom-out.
+constexpr float kCheerSeconds = 1.8f;
 
 Engine::Collider* ColliderOf(const Upgrades::UpgradableArea& area) {
     return area.GetGameObject().GetComponent<Engine::Collider>();
@@ -39,6 +41,11 @@ void Tutorial::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_game", _game);
     visitor("_upgradePanel", _upgradePanel);
     visitor("_cameraPinchZoom", _cameraPinchZoom);
+    visitor("_tapRoomWords", _tapRoomWords);
+    visitor("_upgradeRoomWords", _upgradeRoomWords);
+    visitor("_tapEnergyWords", _tapEnergyWords);
+    visitor("_upgradeEnergyWords", _upgradeEnergyWords);
+    visitor("_doneWords", _doneWords);
 }
 
 Engine::Task<void> Tutorial::PlayTutorialAsync() {
@@ -74,7 +81,7 @@ Engine::Task<void> Tutorial::PlayRoomTutorialAsync() {
         Engine::Log::Warning("tutorial: the room script is skipped: " + why);
         co_return;
     }
-    co_await TeachArea(Engine::Ref<Upgrades::UpgradableArea>(room), room->Point(), 2, false);
+    co_await TeachArea(Engine::Ref<Upgrades::UpgradableArea>(room), room->Point(), 2, false, false);
 }
 
 Engine::Task<void> Tutorial::PlayEnergyTutorial() {
@@ -90,14 +97,16 @@ Engine::Task<void> Tutorial::PlayEnergyTutorial() {
         Engine::Log::Warning("tutorial: the energy script is skipped: " + why);
     } else {
         co_await TeachArea(Engine::Ref<Upgrades::UpgradableArea>(energyRoom), energyRoom->Point(),
-                           1, true);
+                           1, true, true);
     }
     Unblock();
 }
 
 Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> area,
-                                       Engine::Vector3 point, int32_t requests,
-                                       bool pauseAfterLook) {
+                                       Engine::Vector3 point, int32_t requests, bool pauseAfterLook,
+                                       bool energyScript) {
+    // Built here, not passed in: g++ 12 freed a struct argument of this coroutine twice.
+    const Words words = WordsOf(energyScript);
     ActivateSingleArea(area.Get());
     const Engine::Ref<Upgrades::UI::UIUpgradePanel> panel = _upgradePanel;
     Upgrades::UI::UIUpgradePanelHeader* header = nullptr;
@@ -113,6 +122,7 @@ Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> are
             co_await Engine::Delay(kPanelSettleMs);
         }
         co_await _controller->ShowOverlayAsync();
+        _controller->SetWords(words.tap);
         co_await _controller->ShowCircleAsync(point, kCircleSize, CoordinationSpace::World);
         // Named locals, not temporaries inside co_await: g++ 12 destroys those twice.
         std::function<bool()> opened = [panel] {
@@ -136,6 +146,7 @@ Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> are
             header->UpgradeButton()->GetGameObject().GetComponent<Engine::CanvasRect>();
         const Engine::Vector3 at = buttonRect ? buttonRect->WorldPosition()
                                               : header->UpgradeButton()->GetTransform().Position();
+        _controller->SetWords(words.upgrade);
         co_await _controller->ShowRectangleAsync(at, kButtonFrameSize, CoordinationSpace::Position);
         if (firstRound) {
             header->UpgradeRequested.Add(this, &Tutorial::OnUpgradeRequested);
@@ -163,11 +174,20 @@ Engine::Task<void> Tutorial::TeachArea(Engine::Ref<Upgrades::UpgradableArea> are
     }
     header->UpgradeRequested.Remove(this, &Tutorial::OnUpgradeRequested);
     _controller->HideElements();
+    _controller->SetWords({});
+    _controller->Cheer(words.done, kCheerSeconds);
     co_await _controller->HideOverlayAsync();
     if (panel) {
         panel->Release();
     }
     co_await Engine::Delay(kAfterCloseMs);
+}
+
+Tutorial::Words Tutorial::WordsOf(bool energyScript) const {
+    if (energyScript) {
+        return {_tapEnergyWords, _upgradeEnergyWords, _doneWords};
+    }
+    return {_tapRoomWords, _upgradeRoomWords, {}};
 }
 
 std::string Tutorial::Unusable(const Upgrades::UpgradableArea* area) const {

@@ -43,11 +43,19 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
+    // What the hand says at each step of a script (level design; empty words show no plate).
+    struct Words {
+        std::string tap;      // while the area is circled
+        std::string upgrade;  // while the upgrade button is framed
+        std::string done;     // cheered once the presses are counted
+    };
+
     // Why the area cannot be taught (empty when it can).
     std::string Unusable(const Upgrades::UpgradableArea* area) const;
     // The common steps of both scripts, from the camera move to the closed panel.
     Engine::Task<void> TeachArea(Engine::Ref<Upgrades::UpgradableArea> area, Engine::Vector3 point,
-                                 int32_t requests, bool pauseAfterLook);
+                                 int32_t requests, bool pauseAfterLook, bool energyScript);
+    Words WordsOf(bool energyScript) const;
     void OnUpgradeRequested();
     void Block();
     // Blocks UI input except for `button` (none: everything).
@@ -60,6 +68,11 @@ private:
     Engine::Ref<Gameplay::Game> _game;
     Engine::Ref<Upgrades::UI::UIUpgradePanel> _upgradePanel;
     Engine::Ref<WorldMap::WorldMapCameraPinchZoom> _cameraPinchZoom;
+    std::string _tapRoomWords;
+    std::string _upgradeRoomWords;
+    std::string _tapEnergyWords;
+    std::string _upgradeEnergyWords;
+    std::string _doneWords;
     int32_t requestedRemaing = 0;
 };
 
