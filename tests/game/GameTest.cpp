@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/Gameplay/UI/UIExp.h"
 #include "tests/game/ShippedGame.h"
 
 using HotelTests::Game;
@@ -526,3 +527,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
                                            SavedLevelCase{1, "Hotel 2", "Second"},
                                            SavedLevelCase{7, "Hotel 2", "PastTheLast"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// --- What the experience bar leads to ------------------------------------------------------------
+
+TEST_F(GameTapTest, ATapOnTheExperienceBarShowsWhatIsLeftToTheNextHotelForAWhile) {
+    Game& game = Start();
+    auto* exp = runtime_.FindObject("Experience")->GetComponent<Gameplay::UI::UIExp>();
+    Engine::GameObject& hint = *runtime_.FindObject("Exp Hint");
+    const auto* label =
+        runtime_.FindObject("Exp Hint Label")->GetComponent<Engine::RichTextLabel>();
+    ASSERT_FALSE(hint.ActiveSelf());
+    TapControl("Experience");
+    EXPECT_TRUE(hint.ActiveSelf());
+    EXPECT_EQ(label->Text(), "85 more <sprite=0> to the next hotel");
+    world_.Step(30);
+    EXPECT_FALSE(Shown(game.UpgradePanel()));  // the HUD's tap, not the map's
+    State().AddExp(2);                         // the hint follows the record while it shows
+    EXPECT_EQ(label->Text(), "83 more <sprite=0> to the next hotel");
+    world_.Step(static_cast<int>(3.0 / kStep));
+    EXPECT_FALSE(hint.ActiveSelf());
+    // A tap while it shows hides it.
+    TapControl("Experience");
+    ASSERT_TRUE(hint.ActiveSelf());
+    TapControl("Level");
+    EXPECT_FALSE(hint.ActiveSelf());
+    EXPECT_TRUE(exp != nullptr && !exp->HintShown());
+}
+
+TEST_F(GameTest, TheExperienceHintSaysWhereTheHotelsExperienceLeads) {
+    Start();
+    const auto& exp = *runtime_.FindObject("Experience")->GetComponent<Gameplay::UI::UIExp>();
+    ASSERT_EQ(exp.MaxExp(), 85);
+    struct Case {
+        int32_t level;
+        int32_t exp;
+        const char* says;
+    };
+    for (const Case& c : {Case{0, 0, "85 more <sprite=0> to the next hotel"},
+                          Case{0, 84, "1 more <sprite=0> to the next hotel"},
+                          Case{0, 90, "0 more <sprite=0> to the next hotel"},
+                          Case{1, 20, "65 more <sprite=0> to this hotel's goal"},
+                          Case{1, 85, "Every <sprite=0> of this hotel is yours"},
+                          Case{1, 120, "Every <sprite=0> of this hotel is yours"}}) {
+        Core::State::UserState record;
+        record.Level = c.level;
+        record.Exp = c.exp;
+        EXPECT_EQ(exp.HintText(record), c.says) << "level " << c.level << ", exp " << c.exp;
+    }
+}

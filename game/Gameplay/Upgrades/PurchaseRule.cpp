@@ -154,7 +154,7 @@ void PurchaseRule::GrantStageExperience(Gameplay::Hotel& hotel,
                                         ::Core::State::GamePlayState& state) {
     state.AddExp(1);
     const ::Core::State::UserState& record = state.UserState();
-    if (record.Level == 0 && record.Exp >= hotel.PassedExp()) {
+    if (LeadsToNextHotel(record.Level) && record.Exp >= hotel.PassedExp()) {
         hotel.OnCompleted();
     }
 }

@@ -101,6 +101,9 @@ public:
     // record (Level 0) to the hotel's PassedExp, raises the hotel's Completed, on which the game
     // runs the level-up. From level 1 on experience only accumulates.
     static void GrantStageExperience(Gameplay::Hotel& hotel, ::Core::State::GamePlayState& state);
+    // Whether a record at this Level moves on to a next hotel once its experience reaches the
+    // hotel's PassedExp (only the first hotel does).
+    static bool LeadsToNextHotel(int32_t level) { return level == 0; }
 };
 
 }  // namespace Gameplay::Upgrades
