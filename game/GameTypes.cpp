@@ -23,6 +23,7 @@
 #include "game/Gameplay/Tutorials/ElementHighlightController.h"
 #include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/Tutorials/TutorialWords.h"
+#include "game/Gameplay/UI/UICelebration.h"
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/UI/UILocationTransition.h"
@@ -46,6 +47,7 @@
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Utils/CoinFlight.h"
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/LookCamera.h"
@@ -95,8 +97,10 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::ProgressBarController>();
     Engine::TypeRegistry::Register<Gameplay::UI::UICoins>();
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
+    Engine::TypeRegistry::Register<Gameplay::UI::UICelebration>();
     Engine::TypeRegistry::Register<Gameplay::UI::UILocationTransition>();
     Engine::TypeRegistry::Register<Utils::RewardAnimation>();
+    Engine::TypeRegistry::Register<Utils::CoinFlight>();
     Engine::TypeRegistry::Register<Utils::RewardEffectItem>();
     Engine::TypeRegistry::Register<Utils::SFXGamePlayer>();
     Engine::TypeRegistry::Register<Utils::EnergyAlert>();

@@ -34,7 +34,7 @@ game_layers=(
   # 5. the map's camera and the effects the simulation plays
   "WorldMap/WorldMapCameraController WorldMap/IWorldCameraUpdatedListener WorldMap/WorldMapFollow
    Utils/IDisposable Utils/Extensions Utils/LookCamera Utils/WaveAnimation Utils/RewardAnimation
-   Utils/RewardEffectItem Utils/SFXGamePlayer"
+   Utils/RewardEffectItem Utils/SFXGamePlayer Utils/CoinFlight"
   # 6. the hotel and its characters: areas, items, rooms, the line, cars, guests, cleaners
   "Gameplay/Hotel Gameplay/HotelStats Gameplay/CharactersQueue Gameplay/Car
    Gameplay/ProgressBarController Gameplay/Core Gameplay/Character Gameplay/Upgrades"

@@ -55,6 +55,12 @@ shot tutorial-done "" 12.6 540x960 "${taught[@]}" 10.0:"Energy Room" 12.0:"Upgra
 shot hotel-fresh "$fresh" 25 540x960
 shot hotel-built "$built" 25 540x960
 
+# What the experience bar leads to, tapped; a room built, its burst under way; a guest's payment
+# at the desk, its coins on their way to the money counter.
+shot exp-hint "$fresh" 2.6 540x960 2.0:"Experience"
+shot built "$fresh" 3.35 540x960 2.0:"Room 2" 3.0:"Unlock Button"
+shot coins "$built" 7.15 540x960
+
 # Each panel.
 shot panel-room "$built" 3.5 540x960 2.0:"Room 1"
 shot panel-unlock "$fresh" 3.5 540x960 2.0:"Room 3"

@@ -79,6 +79,22 @@ def refused():
                (0.11, tone(196, 0.16, 12, buzz, sweep_to=165)))
 
 
+def built():
+    """A fanfare for a room built: two short calls, then a held major chord with a sparkle."""
+    brass = (1.0, 0.55, 0.35, 0.2, 0.1)
+    chord = [(0.22, tone(f, 0.55, 4.5, brass, attack=0.01)) for f in (523, 659, 784)]
+    sparkle = [(0.3 + 0.05 * i, tone(f, 0.18, 16, (0.5,))) for i, f in enumerate((1568, 2093, 2637))]
+    return mix((0.0, tone(392, 0.08, 18, brass)), (0.1, tone(392, 0.09, 18, brass)),
+               *chord, *sparkle)
+
+
+def stage():
+    """Bells for a completed stage, low under the star's run and after it."""
+    bell = (1.0, 0.0, 0.3, 0.0, 0.12)
+    return mix(*((0.12 * i, tone(f, 0.7 - 0.08 * i, 5, bell))
+                 for i, f in enumerate((659, 831, 988, 1319))))
+
+
 SOUNDS = {
     "coins.wav": coins,
     "room-click.wav": room_click,
@@ -86,12 +102,17 @@ SOUNDS = {
     "upgrade.wav": upgrade,
     "star.wav": star,
     "refused.wav": refused,
+    "built.wav": built,
+    "stage.wav": stage,
 }
 
+# Quieter than the rest where a sound plays over another: a stage's bells ring with the star.
+PEAKS = {"stage.wav": 0.4}
 
-def encode(samples):
+
+def encode(samples, peak=PEAK):
     top = max(abs(s) for s in samples) or 1.0
-    frames = b"".join(struct.pack("<h", int(round(s / top * PEAK * 32767))) for s in samples)
+    frames = b"".join(struct.pack("<h", int(round(s / top * peak * 32767))) for s in samples)
     buffer = io.BytesIO()
     with wave.open(buffer, "wb") as out:
         out.setnchannels(1)
@@ -110,7 +131,7 @@ def main():
     args = parser.parse_args()
     stale = []
     for name, make in SOUNDS.items():
-        data = encode(make())
+        data = encode(make(), PEAKS.get(name, PEAK))
         path = args.out / name
         if args.check:
             if not path.exists() or path.read_bytes() != data:

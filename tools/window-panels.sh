@@ -14,6 +14,8 @@
 #      Room 1, its upgrade button (the star): the transition plays and the second hotel comes
 #      up; a click on the popup's Continue while the level-up still blocks input does nothing,
 #      one after the block closes the popup; the save holds level 1 and the second hotel.
+#   6. past the tutorial: the experience bar (its hint shows what is left to the next hotel),
+#      then Room 2 and its Build button (the celebration), with coins flying from payments.
 # Needs xvfb and xdotool (apt-get install -y xvfb xdotool) and a built build/release/hotel.
 # Screenshots every 0.5 s land in the given folder.
 set -euo pipefail
@@ -66,3 +68,5 @@ play tutorial "" 14 wait:1 167,330 wait:0.5 270,750 270,750 wait:2 375,360 wait:
 play escape tests/fixtures/saves/tutorial-passed.json 7 213,220 key:Escape 270,750
 # Room 1, the star, Continue during the block (ignored), Continue after it.
 play level-up tests/fixtures/saves/one-star-short.json 14 101,220 270,750 wait:3 270,628 wait:3 270,628
+# The experience bar, Room 2, Build.
+play words tests/fixtures/saves/tutorial-passed.json 7 300,37 213,220 270,713

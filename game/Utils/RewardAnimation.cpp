@@ -13,6 +13,9 @@ void RewardAnimation::Start() {
 }
 
 void RewardAnimation::PlayEffect(const Engine::Vector3& position, int32_t count) {
+    if (_coinFlight) {
+        _coinFlight->Fly(position);
+    }
     for (const Engine::Ref<RewardEffectItem>& item : _items) {
         if (!item || item->GetGameObject().ActiveSelf()) {
             continue;
@@ -28,6 +31,7 @@ void RewardAnimation::PlayEffect(const Engine::Vector3& position, int32_t count)
 void RewardAnimation::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Component::VisitFields(visitor);
     visitor("_items", _items);
+    visitor("_coinFlight", _coinFlight);
 }
 
 }  // namespace Utils

@@ -7,6 +7,7 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Object/Object.h"
 #include "game/Core/Singleton/Singleton.h"
+#include "game/Utils/CoinFlight.h"
 #include "game/Utils/RewardEffectItem.h"
 
 namespace Utils {
@@ -17,7 +18,8 @@ class RewardAnimation : public Core::Singleton::Singleton<RewardAnimation> {
 public:
     // Takes the first free item of _items in list order, activates it, places it at `position`
     // [world] and plays it with `count`. When every item is busy the effect is dropped
-    // silently. Before the first frame every item is still active, hence busy.
+    // silently. Before the first frame every item is still active, hence busy. Coins fly from
+    // `position` to the money counter too (_coinFlight, optional), whether a label was free or not.
     void PlayEffect(const Engine::Vector3& position, int32_t count);
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -28,6 +30,7 @@ protected:
 
 private:
     std::vector<Engine::Ref<RewardEffectItem>> _items;
+    Engine::Ref<CoinFlight> _coinFlight;
 };
 
 }  // namespace Utils

@@ -40,6 +40,14 @@ void SFXGamePlayer::PlayRefused() {
     PlayOwnClip(_refused);
 }
 
+void SFXGamePlayer::PlayBuilt() {
+    PlayOwnClip(_built);
+}
+
+void SFXGamePlayer::PlayStageDone() {
+    PlayOwnClip(_stageDone);
+}
+
 void SFXGamePlayer::VisitFields(Engine::FieldVisitor& visitor) {
     Singleton::VisitFields(visitor);
     visitor("_coins", _coins);
@@ -50,6 +58,8 @@ void SFXGamePlayer::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("_upgradeClip", _upgradeClip);
     visitor("_star", _star);
     visitor("_refused", _refused);
+    visitor("_built", _built);
+    visitor("_stageDone", _stageDone);
 }
 
 }  // namespace Utils

@@ -25,6 +25,10 @@ public:
     void PLayStar();
     // A press a button refused: `_refused`'s own clip.
     void PlayRefused();
+    // The celebrations: an area built, `_built`'s own clip; a completed stage, `_stageDone`'s
+    // own clip (with the star's).
+    void PlayBuilt();
+    void PlayStageDone();
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
@@ -37,6 +41,8 @@ private:
     Engine::AssetRef _upgradeClip{Engine::AssetKind::AudioClip};
     Engine::Ref<Engine::AudioSource> _star;
     Engine::Ref<Engine::AudioSource> _refused;
+    Engine::Ref<Engine::AudioSource> _built;
+    Engine::Ref<Engine::AudioSource> _stageDone;
 };
 
 }  // namespace Utils

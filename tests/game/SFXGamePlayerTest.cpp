@@ -16,7 +16,8 @@
 
 namespace {
 
-const char* const kClips[] = {"coins", "room-click", "room-close", "upgrade", "star"};
+const char* const kClips[] = {"coins", "room-click", "room-close", "upgrade",
+                              "star",  "built",      "stage"};
 
 // The sound player with one source per sound, the way the game scene sets it up
 // (scenes/sounds.json), and our shipped clips copied beside it.
@@ -59,6 +60,8 @@ TEST_F(SFXGamePlayerTest, EachSoundPlaysOnItsOwnSourceInItsOwnWay) {
         {"room close", [](Utils::SFXGamePlayer& p) { p.PlayCloseRoom(); }, "Room Close", false},
         {"upgrade", [](Utils::SFXGamePlayer& p) { p.PlayUpgrade(); }, "Upgrade", true},
         {"star", [](Utils::SFXGamePlayer& p) { p.PLayStar(); }, "Star", false},
+        {"built", [](Utils::SFXGamePlayer& p) { p.PlayBuilt(); }, "Built", false},
+        {"stage done", [](Utils::SFXGamePlayer& p) { p.PlayStageDone(); }, "Stage Done", false},
     };
     int calls = 0;
     for (const SoundCase& c : cases) {
@@ -70,7 +73,8 @@ TEST_F(SFXGamePlayerTest, EachSoundPlaysOnItsOwnSourceInItsOwnWay) {
         EXPECT_EQ(source.OneShotCount(), c.oneShot ? 2u : 0u);
         EXPECT_EQ(source.PlayCount(), c.oneShot ? 0u : 2u);
         int total = 0;
-        for (const char* name : {"Coins", "Room Click", "Room Close", "Upgrade", "Star"}) {
+        for (const char* name :
+             {"Coins", "Room Click", "Room Close", "Upgrade", "Star", "Built", "Stage Done"}) {
             total += static_cast<int>(Source(name).OneShotCount() + Source(name).PlayCount());
         }
         EXPECT_EQ(total, calls);  // no other source was asked
@@ -98,7 +102,9 @@ TEST_F(SFXGamePlayerOnASoundCard, OurClipsDecodeAndPlay) {
     player_->PlayCloseRoom();
     player_->PlayUpgrade();
     player_->PLayStar();
-    EXPECT_EQ(device.StartCount(), 6u);
+    player_->PlayBuilt();
+    player_->PlayStageDone();
+    EXPECT_EQ(device.StartCount(), 8u);
     EXPECT_TRUE(log.Entries().empty());
 }
 

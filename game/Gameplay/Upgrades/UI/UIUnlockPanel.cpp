@@ -5,6 +5,7 @@
 #include "engine/Core/GameObject.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/UI/UICelebration.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
@@ -105,6 +106,9 @@ void UIUnlockPanel::Unlock() {
         }
     }
     if (outcome.verdict.Allowed()) {
+        if (auto* celebration = Gameplay::UI::UICelebration::Instance()) {
+            celebration->PlayBuilt(area->GetTransform());
+        }
         ForceClose();
     }
 }

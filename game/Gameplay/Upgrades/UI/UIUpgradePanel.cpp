@@ -12,6 +12,7 @@
 #include "engine/Tasks/Waits.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/UI/UICelebration.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
@@ -248,6 +249,9 @@ Engine::Task<void> UIUpgradePanel::UpgradeClick() {
         PurchaseRule::GrantStageExperience(*_hotel, *state);
         if (auto* sounds = Sounds()) {
             sounds->PLayStar();
+        }
+        if (auto* celebration = Gameplay::UI::UICelebration::Instance()) {
+            celebration->PlayStageCompleted();
         }
     }
     if (auto* sounds = Sounds()) {
