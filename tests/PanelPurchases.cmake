@@ -4,7 +4,7 @@
 #           room is built (40 of the 60 the game starts with), in the upgrade panel that follows
 #           its lamp is bought (20), the panel is closed.
 #   unlock: from a save with 1000 money; a tap on the locked Room 3 opens the unlock panel, the
-#           room is built (150), its upgrade panel follows, its bed is raised (100), closed.
+#           room is built (120), its upgrade panel follows, its bed is raised (100), closed.
 #   highest: from a save whose first generator is at the highest level, with the most money a
 #           record holds; the energy room's panel opens, a press on its button buys nothing.
 #   cmake -DHOTEL=<program> -DFIXTURES=<tests/fixtures> -DOUT=<folder> -P PanelPurchases.cmake
@@ -37,8 +37,8 @@ message(STATUS "unlock: Room 3 at ${room3}, ${money} money")
 if(NOT room3 STREQUAL "2;0")
   message(FATAL_ERROR "unlock: Room 3's items are ${room3}, expected built with its bed at 2")
 endif()
-if(money LESS 750 OR money GREATER 800)
-  message(FATAL_ERROR "unlock: ${money} money left, expected 1000 - 150 - 100 plus a few payments")
+if(money LESS 780 OR money GREATER 830)
+  message(FATAL_ERROR "unlock: ${money} money left, expected 1000 - 120 - 100 plus a few payments")
 endif()
 
 play(highest "${FIXTURES}/input/buy-generator.json" 5 "${FIXTURES}/saves/highest-generator.json")

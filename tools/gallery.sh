@@ -68,7 +68,7 @@ shot panel-energy "$built" 3.5 540x960 2.0:"Energy Room"
 shot panel-restaurant "$built" 3.5 540x960 2.0:"Table"
 shot panel-cleaners "$built" 3.5 540x960 2.0:"Cleaners Room"
 shot panel-parking "$built" 3.5 540x960 2.0:"Parking"
-# The energy warning: the built hotel has 2 free energy, the next bed level needs 4.
+# The energy warning: the built hotel has no free energy, the next bed level needs 4.
 shot energy-alert "$built" 3.8 540x960 2.0:"Room 1" 3.2:"Upgrade Button"
 
 # The HUD and a panel on the screens of other phones: the canvas scales by the smaller ratio,

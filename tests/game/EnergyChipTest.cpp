@@ -24,12 +24,12 @@ struct ChipCase {
     bool shortfall;
 };
 
-// The shipped first hotel without money: one generator makes 15, Room 1's bed takes 4.
+// The shipped first hotel without money: one generator makes 14, Room 1's bed takes 4.
 TEST(EnergyChip, AShortfallReadsAsOneAndPointsToTheEnergyRoom) {
     const ChipCase cases[] = {
-        {"energy to spare", {0, 0}, "11", false},
-        {"nearly all of it taken", {2, 1}, "1", false},
-        {"more taken than made", {3, 0}, "-1", true},
+        {"energy to spare", {0, 0}, "10", false},
+        {"nearly all of it taken", {2, 0}, "2", false},
+        {"more taken than made", {3, 0}, "-2", true},
     };
     for (const ChipCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,9 +22,9 @@ TEST_F(GameTest, AFreshRecordShowsTheTestHotelWithItsArrowsAndLabels) {
     EXPECT_TRUE(game.Hotel()->GetGameObject().ActiveInHierarchy());
     ASSERT_NE(game.CameraPinchController(), nullptr);
     EXPECT_EQ(game.CameraPinchController(), WorldMap::WorldMapCameraPinchZoom::Instance());
-    // One generator at level 2 makes 15; Room 1's bed at level 1 takes 4.
-    EXPECT_EQ(game.Hotel()->EnergyRoom()->GetFreeEnergy(), 11);
-    EXPECT_EQ(LabelText("Energy"), "11");
+    // One generator at level 2 makes 14; Room 1's bed at level 1 takes 4.
+    EXPECT_EQ(game.Hotel()->EnergyRoom()->GetFreeEnergy(), 10);
+    EXPECT_EQ(LabelText("Energy"), "10");
     EXPECT_EQ(
         runtime_.FindObject("Money")->Find("Label")->GetComponent<Engine::RichTextLabel>()->Text(),
         "60");
@@ -92,8 +92,8 @@ TEST_F(GameTest, TheHotelComesFromTheSaveAndQuittingWritesItBack) {
     EXPECT_EQ(game.Hotel(), runtime_.FindObject("Hotel 1")->GetComponent<Gameplay::Hotel>());
     EXPECT_FALSE(Area("Room 3").Locked());
     EXPECT_EQ(Area("Room 3").UpgradableItems()[0]->Level(), 2);
-    // Room 3 now also consumes: 15 - 4 - 8 - 2 = 1.
-    EXPECT_EQ(LabelText("Energy"), "1");
+    // Room 3 now also consumes: 14 - 4 - 8 - 2 = 0.
+    EXPECT_EQ(LabelText("Energy"), "0");
 
     runtime_.ApplicationQuitting.Invoke();
     Core::Save::GameSaver::WaitForPendingWrites();  // the write runs on a worker
@@ -108,14 +108,14 @@ TEST_F(GameTest, TheHotelComesFromTheSaveAndQuittingWritesItBack) {
 }
 
 TEST_F(GameTest, TheEnergyRoomIsNeverShortOfEnergy) {
-    // Room 2's bed at level 3 takes 12: free energy is 15 - 4 - 12 = -1.
+    // Room 2's bed at level 3 takes 12: free energy is 14 - 4 - 12 = -2.
     const std::string record = R"({"Version": "1.3", "Level": 0, "Money": 500, "Exp": 0,
         "TutorialPassed": true, "UpgradableDatas": [{"ID": "Room 2", "Parts": [3, 0]}]})";
     std::filesystem::create_directories(SavePath().parent_path());
     ASSERT_TRUE(Engine::TextFile::Write(SavePath(), record));
     Game& game = Start();
-    ASSERT_EQ(game.Hotel()->EnergyRoom()->GetFreeEnergy(), -1);
-    EXPECT_EQ(LabelText("Energy"), "-1");
+    ASSERT_EQ(game.Hotel()->EnergyRoom()->GetFreeEnergy(), -2);
+    EXPECT_EQ(LabelText("Energy"), "-2");
     // Money covers everything, energy nothing: only the generators can be bought.
     EXPECT_FALSE(ArrowShown("Room 1"));
     EXPECT_FALSE(ArrowShown("Restaurant"));
@@ -360,7 +360,7 @@ TEST_F(GameTest, PlaySavesEveryThirtySecondsWhenTheRecordChanged) {
 TEST_F(GameTapTest, ALockedAreaUnlocksIntoItsUpgradePanelWithoutZoomingOutAndSavesAtTheEnd) {
     Game& game = Start();
     auto* camera = game.CameraPinchController();
-    State().AddMoney(150 - State().UserState().Money);  // exactly Room 3's price
+    State().AddMoney(120 - State().UserState().Money);  // exactly Room 3's price
     TapArea("Room 3");
     EXPECT_FALSE(game.CastEnabled());
     world_.Step(30);
@@ -437,10 +437,10 @@ TEST_F(GameTapTest, TheUnlockButtonFollowsMoneyWhileThePanelIsOpen) {
     world_.Step(30);
     ASSERT_TRUE(Shown(game.UnlockPanel()));
     const auto* button = runtime_.FindObject("Unlock Button")->GetComponent<Engine::Button>();
-    EXPECT_FALSE(button->Interactable());  // 60 of 150
-    State().AddMoney(89);
+    EXPECT_FALSE(button->Interactable());  // 60 of 120
+    State().AddMoney(59);
     EXPECT_FALSE(button->Interactable());
-    State().AddMoney(1);  // a guest pays: 150
+    State().AddMoney(1);  // a guest pays: 120
     EXPECT_TRUE(button->Interactable());
     // Closed without building: the room stays locked, the camera zooms out, taps come back.
     TapControl("Unlock Close");
@@ -448,7 +448,7 @@ TEST_F(GameTapTest, TheUnlockButtonFollowsMoneyWhileThePanelIsOpen) {
     EXPECT_FALSE(Shown(game.UnlockPanel()));
     EXPECT_TRUE(Area("Room 3").Locked());
     EXPECT_TRUE(game.CastEnabled());
-    State().RemoveMoney(150);
+    State().RemoveMoney(120);
     EXPECT_TRUE(button->Interactable());  // no longer listening
 }
 

@@ -180,6 +180,32 @@ TEST_P(LevelData, ALockedAreasUnlockEnergyCoversWhatItTakesOnceBuilt) {
     EXPECT_GT(locked, 0) << "the hotel has locked areas to check";
 }
 
+// A price that more than doubles from one level to the next is a wall: the player who could
+// just afford the last level waits twice as long for this one. Over an item's first ten levels
+// each price, from its own unlock price on, is at most twice the one before (an area's build
+// price is its own decision and stands apart).
+TEST_P(LevelData, NoItemsPriceMoreThanDoublesOverItsFirstTenLevels) {
+    ShippedHotel shipped(GetParam());
+    constexpr int32_t kLevels = 10;
+    int items = 0;
+    for (const auto& area : shipped.Hotel().UpgradableAreas()) {
+        for (const auto& item : area->UpgradableItems()) {
+            ++items;
+            // What the panel charges for level 1 (the unlock price) up to level 10.
+            std::vector<int64_t> prices{item->UnlockPrice()};
+            for (int32_t level = 1; level < kLevels; ++level) {
+                prices.push_back(item->GetUpgradePriceForLevel(level));
+            }
+            for (std::size_t level = 1; level < prices.size(); ++level) {
+                EXPECT_LE(prices[level], 2 * prices[level - 1])
+                    << area->AreaName() << ", " << item->ItemName() << ": level " << level + 1
+                    << " costs " << prices[level] << " after " << prices[level - 1];
+            }
+        }
+    }
+    EXPECT_GE(items, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hotels, LevelData, ::testing::Values(0, 1),
                          [](const auto& param) { return "Level" + std::to_string(param.param); });
 
