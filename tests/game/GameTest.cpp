@@ -253,11 +253,14 @@ TEST_F(GameTapTest, ATapOnNothingOrOnAnAreaWithoutTipsChangesNothing) {
 }
 
 // A touch that begins on the HUD is the HUD's, also with UI input blocked: after a zoom and a
-// pan that put Room 1 under the money chip, a tap on the chip opens nothing.
-TEST_F(GameTapTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
+// pan that put Room 1 under a chip (the money chip, the experience bar), a tap on it opens
+// nothing; the bar's own answer, its hint, shows while input is open.
+class HudChipTest : public GameTapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HudChipTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
     Game& game = Start();
     WorldMap::WorldMapCameraController& camera = *game.CameraPinchController()->Controller();
-    const auto chip = Engine::CanvasRect::ScreenRectOf(*runtime_.FindObject("Money"));
+    const auto chip = Engine::CanvasRect::ScreenRectOf(*runtime_.FindObject(GetParam()));
     ASSERT_TRUE(chip);
     const Engine::Vector3 room = Area("Room 1").GetTransform().TransformPoint({0, 0.8f, 0});
     camera.SetOrthographicSize(game.CameraPinchController()->MinZoomLimit());
@@ -275,6 +278,8 @@ TEST_F(GameTapTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
     Tap(chip->Center());
     world_.Step(30);
     EXPECT_FALSE(Shown(game.UpgradePanel()));
+    const bool bar = std::string(GetParam()) == "Experience";
+    EXPECT_EQ(runtime_.FindObject("Exp Hint")->ActiveSelf(), bar);
     auto& blocker = *Utils::EventBlocker::EventSystemIntreruption::Instance();
     blocker.AddRestriction(&game);
     Tap(chip->Center());
@@ -286,6 +291,9 @@ TEST_F(GameTapTest, ATapOnTheHudIsNotATapOnTheAreaBehindIt) {
     world_.Step(30);
     EXPECT_TRUE(Shown(game.UpgradePanel()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Chips, HudChipTest, ::testing::Values("Money", "Experience"),
+                         [](const auto& param) { return std::string(param.param); });
 
 // --- Arrows while a panel is shown ------------------------------------------------------------
 
@@ -531,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
 // --- What the experience bar leads to ------------------------------------------------------------
 
 TEST_F(GameTapTest, ATapOnTheExperienceBarShowsWhatIsLeftToTheNextHotelForAWhile) {
-    Game& game = Start();
+    Start();
     auto* exp = runtime_.FindObject("Experience")->GetComponent<Gameplay::UI::UIExp>();
     Engine::GameObject& hint = *runtime_.FindObject("Exp Hint");
     const auto* label =
@@ -541,8 +549,7 @@ TEST_F(GameTapTest, ATapOnTheExperienceBarShowsWhatIsLeftToTheNextHotelForAWhile
     EXPECT_TRUE(hint.ActiveSelf());
     EXPECT_EQ(label->Text(), "85 more <sprite=0> to the next hotel");
     world_.Step(30);
-    EXPECT_FALSE(Shown(game.UpgradePanel()));  // the HUD's tap, not the map's
-    State().AddExp(2);                         // the hint follows the record while it shows
+    State().AddExp(2);  // the hint follows the record while it shows
     EXPECT_EQ(label->Text(), "83 more <sprite=0> to the next hotel");
     world_.Step(static_cast<int>(3.0 / kStep));
     EXPECT_FALSE(hint.ActiveSelf());
