@@ -9,9 +9,11 @@
 #include "app/Replay/SessionReplayer.h"
 #include "app/RunParts.h"
 #include "engine/Platform/PublisherSdk.h"
+#include "engine/Services/DateTime.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Services/StartupTimes.h"
+#include "engine/Services/WallClock.h"
 
 namespace {
 
@@ -168,6 +170,30 @@ const Option kOptions[] = {
      "takes dots per inch, above 0 and at most 2000",
      [](CommandLine& l, const Values& v) { return ParsePositive(v[0], l.dpi) && l.dpi <= kMaxDpi; },
      "", nullptr, nullptr},
+    {"--clock", "TIME",
+     "the calendar time the game reads, as the record writes it\n"
+     "(2027-01-04T20:00:00.0000000Z; default: the machine's in a\n"
+     "window, none headless, so nothing is earned while away)",
+     "takes a time like 2027-01-04T20:00:00.0000000Z",
+     [](CommandLine& l, const Values& v) {
+         if (!Engine::DateTime::TryParseRoundTrip(v[0])) {
+             return false;
+         }
+         l.clock = std::string(v[0]);
+         return true;
+     },
+     "",
+     // A headless run repeats: it reads no calendar clock unless given one.
+     [](const CommandLine& l) {
+         if (l.clock) {
+             Engine::WallClock::UseFixed(*Engine::DateTime::TryParseRoundTrip(*l.clock));
+         } else if (l.headless) {
+             Engine::WallClock::UseNone();
+         } else {
+             Engine::WallClock::UseSystemClock();
+         }
+     },
+     nullptr},
     {"--sdk-fail", "", "make the publisher's SDK stand-in fail when started", "",
      [](CommandLine& l, const Values&) { return l.sdkFail = true; }, "",
      [](const CommandLine& l) { Engine::PublisherSdk::SetFailOnInitialize(l.sdkFail); }, nullptr},

@@ -44,6 +44,9 @@ struct CommandLine {
     int width = 540;
     int height = 960;
     double dpi = 0.0;
+    // The calendar time the game reads (round-trip form, as the record's SaveTime); nullopt:
+    // the machine's clock in a window, none headless.
+    std::optional<std::string> clock;
 
     // Parses argv; on a mistake returns nullopt and puts the reason in `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

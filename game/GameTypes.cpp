@@ -11,6 +11,7 @@
 #include "game/Core/Save/GameSaverConfig.h"
 #include "game/Core/Startup.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/AwayEarnings.h"
 #include "game/Gameplay/Car.h"
 #include "game/Gameplay/Character/CharacterAnimation.h"
 #include "game/Gameplay/Character/CleanerCharacter.h"
@@ -27,6 +28,7 @@
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/UI/UILocationTransition.h"
+#include "game/Gameplay/UI/UIWelcomeBack.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
 #include "game/Gameplay/Upgrades/CleanerRoom.h"
@@ -47,6 +49,7 @@
 #include "game/Gameplay/Upgrades/UI/UIUpgradePanelHeader.h"
 #include "game/Gameplay/Upgrades/UpgradableArea.h"
 #include "game/Gameplay/Upgrades/UpgradableItem.h"
+#include "game/Gameplay/WelcomeBack.h"
 #include "game/Utils/CoinFlight.h"
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
@@ -96,6 +99,9 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::Upgrades::Rooms::RoomTips>();
     Engine::TypeRegistry::Register<Gameplay::ProgressBarController>();
     Engine::TypeRegistry::Register<Gameplay::UI::UICoins>();
+    Engine::TypeRegistry::Register<Gameplay::UI::UIWelcomeBack>();
+    Engine::TypeRegistry::Register<Gameplay::AwayEarnings>();
+    Engine::TypeRegistry::Register<Gameplay::WelcomeBack>();
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
     Engine::TypeRegistry::Register<Gameplay::UI::UICelebration>();
     Engine::TypeRegistry::Register<Gameplay::UI::UILocationTransition>();

@@ -37,7 +37,8 @@ game_layers=(
    Utils/RewardEffectItem Utils/SFXGamePlayer Utils/CoinFlight"
   # 6. the hotel and its characters: areas, items, rooms, the line, cars, guests, cleaners
   "Gameplay/Hotel Gameplay/HotelStats Gameplay/CharactersQueue Gameplay/Car
-   Gameplay/ProgressBarController Gameplay/Core Gameplay/Character Gameplay/Upgrades"
+   Gameplay/ProgressBarController Gameplay/Core Gameplay/Character Gameplay/Upgrades
+   Gameplay/AwayEarnings"
   # 7. the purchase rule
   "Gameplay/Upgrades/PurchaseRule"
   # 8. the interface: panels, popups, buttons, the HUD, the input blocker
@@ -46,7 +47,7 @@ game_layers=(
   # 9. the map: touch pan and pinch, and the camera's scripted moves
   "WorldMap"
   # 10. the flow: the game controller, the tutorial, the state dump, the type registry
-  "Gameplay/Game Gameplay/StateDump Gameplay/Tutorials GameTypes"
+  "Gameplay/Game Gameplay/StateDump Gameplay/Tutorials Gameplay/WelcomeBack GameTypes"
 )
 
 # Sets `layer` to the index of the game layer of a path below game/ (a file, with or without

@@ -34,6 +34,7 @@ shot() {
     printf '{"actions": [%s]}\n' "$actions" >"$work/$name.json"
     "$hotel" --headless --fixed-dt 0.0166667 --seed 1 --seconds "$seconds" --size "$size" \
         --data-dir "$data" --input "$work/$name.json" --screenshot "$out/gallery-$name.png" \
+        ${clock:+--clock "$clock"} \
         >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
     if grep -q '^\[error\]' "$work/$name.log"; then
         grep '^\[error\]' "$work/$name.log" >&2
@@ -41,6 +42,9 @@ shot() {
     fi
     echo "$out/gallery-$name.png"
 }
+
+# A run with `clock` set reads that calendar time (the records were saved 2026-12-24, 12:00 UTC).
+clock=""
 
 # The start-up splash, and a first run's tutorial with its words: the room marked, then its
 # upgrade button; the energy room marked after the room's two presses; the cheer at its end.
@@ -85,3 +89,8 @@ short=tests/fixtures/saves/one-star-short.json
 shot level-up-curtain "$short" 4.0 540x960 2.0:"Room 1" 3.0:"Upgrade Button"
 shot level-up-popup "$short" 7.0 540x960 2.0:"Room 1" 3.0:"Upgrade Button"
 shot hotel-second tests/fixtures/saves/second-hotel.json 25 540x960
+
+# Back after three hours and twenty minutes: the welcome-back popup over the built hotel.
+clock=2026-12-24T15:20:00.0000000Z
+shot welcome-back "$built" 2.5 540x960
+clock=""

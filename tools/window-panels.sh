@@ -37,7 +37,9 @@ play() {
   rm -rf "$out/$name"
   mkdir -p "$data/saves" "$out/$name/shots"
   [ -n "$save" ] && cp "$save" "$data/saves/save.json"
-  build/release/hotel --seconds "$seconds" --data-dir "$data" --screenshot-every 0.5 "$out/$name/shots" &
+  # The clock of the fixtures' save time: no welcome-back popup covers the clicks.
+  build/release/hotel --seconds "$seconds" --data-dir "$data" --clock 2026-12-24T12:00:00.0000000Z \
+    --screenshot-every 0.5 "$out/$name/shots" &
   local game=$! window
   window=$(wait_for_window)
   sleep 2

@@ -28,6 +28,8 @@ const char* GoalName(BotPolicy::Goal goal) {
             return "close the panel";
         case BotPolicy::Goal::Continue:
             return "close the greeting";
+        case BotPolicy::Goal::CollectAway:
+            return "collect the away earnings";
         case BotPolicy::Goal::Pan:
             return "move the map";
     }
@@ -77,7 +79,8 @@ void Bot::AfterFrame() {
     }
     if (deciding && !watching &&
         (view.AnythingAffordable() || !view.tips.empty() || view.upgradePanel.active ||
-         view.unlockPanel.active || view.TutorialRunning() || time < greetingUntil_)) {
+         view.unlockPanel.active || view.welcomeBack.active || view.TutorialRunning() ||
+         time < greetingUntil_)) {
         view = BotView::Read(runtime_, true);
     }
     if (pending_) {
@@ -164,6 +167,8 @@ bool Bot::Done(const Pending& pending, const BotView& now) {
             return !now.upgradePanel.open && !now.unlockPanel.open;
         case BotPolicy::Goal::Continue:
             return !now.newHotelPopup.open;
+        case BotPolicy::Goal::CollectAway:
+            return !now.welcomeBack.open;
         case BotPolicy::Goal::Pan: {
             const auto& was = before.areas[tap.area].screenPoint;
             const auto& is = now.areas[tap.area].screenPoint;

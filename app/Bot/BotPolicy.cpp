@@ -65,6 +65,12 @@ std::optional<BotPolicy::Tap> BotPolicy::Decide(const BotView& view,
         }
         return ControlTap(Goal::Continue, BotView::kNewHotelContinue);
     }
+    if (view.welcomeBack.active) {
+        if (!view.welcomeBack.open || view.uiBlocked) {
+            return std::nullopt;
+        }
+        return ControlTap(Goal::CollectAway, BotView::kWelcomeCollect);
+    }
     if (view.upgradePanel.active) {
         return InUpgradePanel(view);
     }

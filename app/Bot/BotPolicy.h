@@ -33,6 +33,7 @@ public:
         Unlock,         // `area` is unlocked
         ClosePanel,     // the open panel closes
         Continue,       // the next hotel's greeting closes
+        CollectAway,    // the welcome-back popup's money is collected
         Pan,            // a drag of the map brings `area` (or its tips) into view
     };
 

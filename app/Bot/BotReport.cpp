@@ -133,6 +133,20 @@ bool Bought(const std::vector<BotReport::Purchase>& purchases, const BotReport::
     });
 }
 
+// The largest share of play's earnings that time away earns, to two places; null without one.
+Json AwayShare(const BotReport::Figures& f) {
+    return f.awayShareOfPlay ? Json(std::round(*f.awayShareOfPlay * 100.0) / 100.0) : Json(nullptr);
+}
+
+std::string Share(const BotReport::Figures& f) {
+    if (!f.awayShareOfPlay) {
+        return "not measured (a stay under 10 minutes)";
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f at most", *f.awayShareOfPlay);
+    return text;
+}
+
 }  // namespace
 
 void BotReport::Observe(BotView view) {
@@ -173,8 +187,8 @@ void BotReport::Observe(BotView view) {
             waitingSince_.reset();
         }
         if (view.time + 1e-9 >= nextSample_) {
-            samples_.push_back(
-                {view.time, view.hotelIndex, view.money, view.exp, purchases_.size()});
+            samples_.push_back({view.time, view.hotelIndex, view.money, view.exp, purchases_.size(),
+                                view.awayPerHour, view.earned});
             nextSample_ += kSampleInterval;
         }
     }
@@ -190,8 +204,8 @@ void BotReport::Finish() {
         waitingSince_.reset();
     }
     if (last_ && controlStart_ && (samples_.empty() || samples_.back().time < last_->time)) {
-        samples_.push_back(
-            {last_->time, last_->hotelIndex, last_->money, last_->exp, purchases_.size()});
+        samples_.push_back({last_->time, last_->hotelIndex, last_->money, last_->exp,
+                            purchases_.size(), last_->awayPerHour, last_->earned});
     }
 }
 
@@ -336,10 +350,52 @@ BotReport::Figures BotReport::FiguresOf(const Stay& stay, const std::vector<Purc
     return figures;
 }
 
+BotReport::Figures BotReport::StayFigures(const Stay& stay) const {
+    Figures figures = FiguresOf(stay, purchases_, waits_, energyWaits_);
+    const Sample* first = nullptr;
+    const Sample* last = nullptr;
+    for (const Sample& s : samples_) {
+        if (s.hotel != stay.hotel || s.time < stay.start || s.time > stay.end) {
+            continue;
+        }
+        if (!first && s.time >= stay.end - kAwayWindow) {
+            first = &s;
+        }
+        last = &s;
+    }
+    if (last) {
+        figures.awayPerHour = last->awayPerHour;
+    }
+    if (first && last && last->time > first->time) {
+        figures.playedPerHour =
+            static_cast<double>(last->earned - first->earned) * kHour / (last->time - first->time);
+    }
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        const Sample& from = samples_[i];
+        if (from.hotel != stay.hotel || from.time < stay.start ||
+            from.time + kAwayWindow > stay.end) {
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < samples_.size() && samples_[j + 1].time <= from.time + kAwayWindow + 1e-6) {
+            ++j;
+        }
+        const Sample& to = samples_[j];
+        const double played = to.time > from.time ? static_cast<double>(to.earned - from.earned) *
+                                                        kHour / (to.time - from.time)
+                                                  : 0.0;
+        if (played > 0.0) {
+            const double share = from.awayPerHour / played;
+            figures.awayShareOfPlay = std::max(figures.awayShareOfPlay.value_or(0.0), share);
+        }
+    }
+    return figures;
+}
+
 std::vector<BotReport::Figures> BotReport::AllFigures() const {
     std::vector<Figures> all;
     for (const Stay& stay : stays_) {
-        all.push_back(FiguresOf(stay, purchases_, waits_, energyWaits_));
+        all.push_back(StayFigures(stay));
     }
     return all;
 }
@@ -351,7 +407,7 @@ Json BotReport::ToJson() const {
     Json hotels = Json::array();
     std::optional<double> secondHotel;
     for (const Stay& stay : stays_) {
-        const Figures f = FiguresOf(stay, purchases_, waits_, energyWaits_);
+        const Figures f = StayFigures(stay);
         if (stay.movedOn && !secondHotel) {
             secondHotel = Relative(stay.end);
         }
@@ -367,7 +423,10 @@ Json BotReport::ToJson() const {
                               {"nextHotelReached", Optional(f.nextHotelReached)},
                               {"energyWaitsFreed", f.energyWaitsFreed},
                               {"longestEnergyWait", span(f.longestEnergyWait)},
-                              {"neverBought", f.neverBought}});
+                              {"neverBought", f.neverBought},
+                              {"awayPerHour", f.awayPerHour},
+                              {"playedPerHour", std::round(f.playedPerHour)},
+                              {"awayShareOfPlay", AwayShare(f)}});
     }
     Json items = Json::array();
     for (const Stay& stay : stays_) {
@@ -439,7 +498,9 @@ Json BotReport::ToJson() const {
                                {"hotel", s.hotel},
                                {"money", s.money},
                                {"exp", s.exp},
-                               {"purchases", s.purchases}});
+                               {"purchases", s.purchases},
+                               {"awayPerHour", s.awayPerHour},
+                               {"earned", s.earned}});
     }
     Json misses = Json::array();
     for (const Miss& miss : misses_) {
@@ -471,7 +532,7 @@ std::string BotReport::Table() const {
                   "bot: control from %.1f s of the run; times below from there\n", *controlStart_);
     out += line;
     for (const Stay& stay : stays_) {
-        const Figures f = FiguresOf(stay, purchases_, waits_, energyWaits_);
+        const Figures f = StayFigures(stay);
         const auto wait = [](const Span& span) {
             return Clock(span.end - span.start) + " at " + Clock(span.start);
         };
@@ -490,6 +551,9 @@ std::string BotReport::Table() const {
              std::to_string(f.energyWaitsFreed) +
                  (f.energyWaitsFreed > 0 ? ", longest " + wait(f.longestEnergyWait) : "")},
             {"items never bought", Joined(f.neverBought)},
+            {"away per hour at the end", std::to_string(f.awayPerHour)},
+            {"played per hour, last 10 min", std::to_string(std::lround(f.playedPerHour))},
+            {"away beside play", Share(f)},
         };
         for (const auto& [name, value] : rows) {
             std::snprintf(line, sizeof line, "  %-26s ", name);

@@ -79,10 +79,20 @@ public:
         // "Area: Item" of each item of the hotel that was never bought while it was played
         // (the tutorial's purchases count), in the hotel's order.
         std::vector<std::string> neverBought;
+        // [money per hour] at the stay's end: what time away would earn, and what play earned
+        // over the stay's last kAwayWindow seconds (paid and tips); 0 without samples there.
+        int32_t awayPerHour = 0;
+        double playedPerHour = 0.0;
+        // The most that time away earns beside play: over the samples of the stay that have
+        // kAwayWindow of it after them, the largest ratio of their away rate to what play
+        // earned per hour in that window; nullopt without such a sample.
+        std::optional<double> awayShareOfPlay;
     };
 
     // Seconds between two samples of money and experience.
     static constexpr double kSampleInterval = 10.0;
+    // [s] The end of a stay over which play's earnings are set beside the away earnings.
+    static constexpr double kAwayWindow = 600.0;
 
     // Called once per frame with what the bot sees.
     void Observe(BotView view);
@@ -101,6 +111,8 @@ public:
     static Figures FiguresOf(const Stay& stay, const std::vector<Purchase>& purchases,
                              const std::vector<Span>& waits,
                              const std::vector<EnergyWait>& energyWaits = {});
+    // FiguresOf with the away and played rates read from the samples.
+    Figures StayFigures(const Stay& stay) const;
 
     nlohmann::ordered_json ToJson() const;
     // A short table for people: each hotel's figures with the goals beside them.
@@ -118,6 +130,8 @@ private:
         int64_t money;
         int32_t exp;
         std::size_t purchases;  // so far
+        int32_t awayPerHour;
+        int64_t earned;
     };
 
     void Compare(const BotView& before, const BotView& now);

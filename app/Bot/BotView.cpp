@@ -16,9 +16,12 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/EventSystem.h"
 #include "game/Core/State/GamePlayState.h"
+#include "game/Gameplay/AwayEarnings.h"
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
+#include "game/Gameplay/HotelStats.h"
 #include "game/Gameplay/Tutorials/Tutorial.h"
+#include "game/Gameplay/UI/UIWelcomeBack.h"
 #include "game/Gameplay/Upgrades/EnergyRoom.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
@@ -286,6 +289,17 @@ BotView BotView::Read(const Engine::Runtime& runtime, bool tapPoints) {
             view.newHotelPopup.open = group->Interactable() && group->Alpha() >= 1.0f;
         }
     }
+    if (const auto* popup = runtime.FindFirstObjectOfType<Gameplay::UI::UIWelcomeBack>()) {
+        view.welcomeBack.active = popup->GetGameObject().ActiveInHierarchy();
+        const auto* group = popup->GetGameObject().GetComponent<Engine::CanvasGroup>();
+        // A release during the fade-in is dropped: it is pressed once the popup stands.
+        view.welcomeBack.open = popup->IsOpen() && (!group || group->Alpha() >= 1.0f);
+    }
+    if (const auto* away = Gameplay::AwayEarnings::Instance()) {
+        view.awayPerHour = away->PerHour(*hotel);
+    }
+    const Gameplay::HotelStats& stats = Gameplay::HotelStats::Current();
+    view.earned = stats.paidAtReception + stats.paidAtRestaurant + stats.tipsCollected;
     if (const auto* panel = game->UnlockPanel()) {
         view.unlockPanel.active = panel->GetGameObject().ActiveInHierarchy();
         view.unlockPanel.open = panel->IsOpen();

@@ -77,6 +77,12 @@ public:
     // The popup that greets the next hotel (read with the tap points only): shown while it
     // fades or waits, open once it takes touches.
     Panel newHotelPopup;
+    // The welcome-back popup: shown while it fades or waits, open while it takes touches.
+    Panel welcomeBack;
+    // [money] what an hour away would earn the hotel as it stands, and what the hotels have
+    // earned so far in this run (paid at the reception and the restaurant, tips collected).
+    int32_t awayPerHour = 0;
+    int64_t earned = 0;
 
     // The tutorial runs: a first game (level 0) whose record has not passed it yet.
     bool TutorialRunning() const { return loaded && level == 0 && !tutorialPassed; }
@@ -98,6 +104,7 @@ public:
     static constexpr const char* kUnlockClose = "Unlock Close";
     static constexpr const char* kNewHotelPopup = "Transition Popup";
     static constexpr const char* kNewHotelContinue = "Transition Continue";
+    static constexpr const char* kWelcomeCollect = "Welcome Collect";
     // The tutorial's marks, looked at by name.
     static constexpr const char* kTutorialCircle = "Highlight Circle";
     static constexpr const char* kTutorialHand = "Hand";

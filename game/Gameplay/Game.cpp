@@ -122,9 +122,15 @@ float Game::TapDeadZone() {
                       : kTapDeadZonePixels;
 }
 
+void Game::HoldMapTaps(bool hold) {
+    mapTapHolds_ = std::max(0, mapTapHolds_ + (hold ? 1 : -1));
+    // A press begun before the hold is no tap after it.
+    _selectingIsValid = false;
+}
+
 void Game::HandleTaps() {
     // Two fingers are a camera gesture, whatever the first one does.
-    if (!_castEnabled || Engine::Input::TouchCount() > 1 ||
+    if (!_castEnabled || mapTapHolds_ > 0 || Engine::Input::TouchCount() > 1 ||
         (_uiLocationTransition && _uiLocationTransition->IsShown())) {
         return;
     }

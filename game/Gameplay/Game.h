@@ -83,6 +83,10 @@ public:
     Tutorials::Tutorial* Tutorial() const { return _tutorial.Get(); }
     // Map taps are handled; false while a panel is handled.
     bool CastEnabled() const { return _castEnabled; }
+    // Popups of their own (welcome back, settings) hold map taps while they are shown: taps
+    // wait while any hold is on. Each HoldMapTaps(true) is ended by one HoldMapTaps(false).
+    void HoldMapTaps(bool hold);
+    bool MapTapsHeld() const { return mapTapHolds_ > 0; }
     // The experience point of a completed stage, through the purchase rule (raises
     // UserStateChanged). The point that brings the first hotel (record Level 0) to its PassedExp
     // raises the hotel's Completed, on which the level-up starts and returns at its first wait;
@@ -172,6 +176,7 @@ private:
     std::optional<::Core::State::UserState> lastSaved_;
     std::optional<Engine::Color> energyLabelColor_;  // the energy label's own colour
     double sincePeriodicSave_ = 0.0;                 // [s] of play
+    int mapTapHolds_ = 0;
 };
 
 }  // namespace Gameplay

@@ -169,3 +169,43 @@ TEST(BotReport, AnEnergyWaitLastsUntilAnEnergyPurchaseCoversTheCheapestPurchase)
 }
 
 }  // namespace
+
+namespace {
+
+// Away earnings beside play: the away rate of each sample over what play earned per hour in
+// the 10 minutes after it, the largest; and the rates at the stay's end.
+TEST(BotReport, SetsTheAwayRateBesidePlaysEarnings) {
+    BotReport report;
+    // 20 minutes: play earns 600 an hour in the first ten, 3,000 an hour in the next ten;
+    // an hour away earns 300 at first, then 450.
+    for (int step = 0; step <= 120; ++step) {
+        const double time = step * 10.0;
+        BotView view = View(time, 0);
+        view.earned = step <= 60 ? step * 10 / 6 : 100 + (step - 60) * 50 / 6;
+        view.awayPerHour = step < 60 ? 300 : 450;
+        report.Observe(view);
+    }
+    report.Finish();
+    const BotReport::Figures f = report.AllFigures().at(0);
+    EXPECT_EQ(f.awayPerHour, 450);
+    EXPECT_NEAR(f.playedPerHour, 3000.0, 1.0);
+    // The first sample: 300 beside 600 an hour.
+    ASSERT_TRUE(f.awayShareOfPlay.has_value());
+    EXPECT_NEAR(*f.awayShareOfPlay, 0.5, 0.01);
+    EXPECT_EQ(report.ToJson()["hotels"][0]["awayShareOfPlay"], 0.5);
+}
+
+TEST(BotReport, LeavesTheAwayShareOutOfAStayUnderTenMinutes) {
+    BotReport report;
+    for (int step = 0; step <= 50; ++step) {
+        BotView view = View(step * 10.0, 0);
+        view.earned = step * 10;
+        view.awayPerHour = 100;
+        report.Observe(view);
+    }
+    report.Finish();
+    EXPECT_FALSE(report.AllFigures().at(0).awayShareOfPlay.has_value());
+    EXPECT_TRUE(report.ToJson()["hotels"][0]["awayShareOfPlay"].is_null());
+}
+
+}  // namespace

@@ -61,4 +61,18 @@ TEST(CommandLine, BotReportComesWithTheBot) {
     EXPECT_EQ(line->botReport, "r.json");
 }
 
+TEST(CommandLine, ClockTakesATimeAsTheRecordWritesIt) {
+    for (const char* bad : {"2027-01-04", "2027-01-04T20:00:00Z", "tomorrow", ""}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_FALSE(Parse({"--clock", bad}, error));
+        EXPECT_EQ(error, "--clock takes a time like 2027-01-04T20:00:00.0000000Z");
+    }
+    std::string error;
+    const std::optional<CommandLine> line =
+        Parse({"--clock", "2027-01-04T21:00:00.0000000+01:00"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->clock, "2027-01-04T21:00:00.0000000+01:00");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Services/DateTime.h"
+#include "engine/Services/WallClock.h"
 #include "engine/Tasks/WhenAll.h"
 
 namespace Core::Save {
@@ -37,7 +38,9 @@ void GameSaver::SaveData(UserState& userState) {
 
 Engine::Task<void> GameSaver::SaveLocalData(UserState& userState) {
     LocalStorageDataSaver writer(_config->GetFullSavePath());
-    userState.SaveTime = Engine::DateTime::Now().ToRoundTripString();
+    // The clock the time away is read from, so that the two agree (a fixed one included).
+    userState.SaveTime =
+        Engine::WallClock::Now().value_or(Engine::DateTime::Now()).ToRoundTripString();
     co_await writer.SaveDataAsync(userState);
 }
 

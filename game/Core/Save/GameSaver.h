@@ -28,7 +28,8 @@ public:
     // record's write runs on. Faults only when _config is not set.
     Engine::Task<State::UserState> LoadDataAsync();
 
-    // Stamps userState.SaveTime and starts the write; returns at once. A record without a
+    // Stamps userState.SaveTime (by Engine::WallClock, the machine's clock when it has none)
+    // and starts the write; returns at once. A record without a
     // version is ignored.
     void SaveData(State::UserState& userState);
     // The awaitable body of SaveData: userState is stamped and serialised before the first
