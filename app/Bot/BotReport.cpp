@@ -552,7 +552,7 @@ std::string BotReport::Table() const {
                  (f.energyWaitsFreed > 0 ? ", longest " + wait(f.longestEnergyWait) : "")},
             {"items never bought", Joined(f.neverBought)},
             {"away per hour at the end", std::to_string(f.awayPerHour)},
-            {"played per hour, last 10 min", std::to_string(std::lround(f.playedPerHour))},
+            {"play per hour, last 10 min", std::to_string(std::lround(f.playedPerHour))},
             {"away beside play", Share(f)},
         };
         for (const auto& [name, value] : rows) {

@@ -16,6 +16,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Random.h"
 #include "engine/Services/TextFile.h"
+#include "engine/Services/WallClock.h"
 #include "engine/World/World.h"
 
 namespace {
@@ -37,6 +38,10 @@ public:
         input_.SetRecorder([this](const Input::RawEvent& event, std::uint64_t update) {
             recording_.entries.push_back({update, false, false, event});
         });
+        WallClock::SetListener([this](const WallClock::Reading& reading) {
+            recording_.AddClockReading(
+                reading ? std::optional<std::string>(reading->ToRoundTripString()) : std::nullopt);
+        });
         pausedListener_ = runtime_.ApplicationPaused.Add([this](bool paused) {
             recording_.entries.push_back({input_.UpdatesStarted(), true, paused, {}});
         });
@@ -45,6 +50,7 @@ public:
 
     ~SessionRecorder() override {
         input_.SetRecorder({});
+        WallClock::SetListener({});
         runtime_.ApplicationPaused.Remove(pausedListener_);
         runtime_.RemoveSystem(system_);
         if (!written_) {

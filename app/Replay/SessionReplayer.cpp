@@ -17,6 +17,7 @@
 #include "engine/Services/Paths.h"
 #include "engine/Services/Random.h"
 #include "engine/Services/TextFile.h"
+#include "engine/Services/WallClock.h"
 #include "engine/World/World.h"
 
 namespace {
@@ -69,6 +70,11 @@ public:
             }
         }
         Random::Seed(recording_.seed);
+        std::vector<std::pair<WallClock::Reading, std::uint64_t>> readings;
+        for (const auto& [text, count] : recording_.clock) {
+            readings.emplace_back(text ? DateTime::TryParseRoundTrip(*text) : std::nullopt, count);
+        }
+        WallClock::UseReadings(std::move(readings));
         run.frameSteps = [this](std::uint64_t frame) { return StepOf(frame); };
         input_.SetFeeder([this](double) { Feed(); });
         system_ = runtime_.AddSystem(FramePhase::AfterRender, [this](float) { AfterFrame(); });

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Services/DateTime.h"
 #include "engine/Services/JsonText.h"
 
 namespace Engine {
@@ -179,6 +180,14 @@ void InputRecording::AddStep(double step) {
     }
 }
 
+void InputRecording::AddClockReading(const std::optional<std::string>& reading) {
+    if (!clock.empty() && clock.back().first == reading) {
+        ++clock.back().second;
+    } else {
+        clock.emplace_back(reading, 1);
+    }
+}
+
 std::uint64_t InputRecording::FrameCount() const {
     std::uint64_t frames = 0;
     for (const auto& [step, count] : steps) {
@@ -196,6 +205,11 @@ std::string InputRecording::ToText() const {
     root["dpi"] = dpi;
     root["scene"] = scene;
     root["record"] = record ? json(*record) : json(nullptr);
+    json readings = json::array();
+    for (const auto& [reading, count] : clock) {
+        readings.push_back({reading ? json(*reading) : json(nullptr), count});
+    }
+    root["clock"] = std::move(readings);
     json runs = json::array();
     for (const auto& [step, count] : steps) {
         runs.push_back({step, count});
@@ -251,6 +265,23 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
             recording.record = record.get<std::string>();
         } else if (!record.is_null()) {
             Bad("\"record\" should be the save file's text or null");
+        }
+        if (const auto readings = root.find("clock"); readings != root.end()) {
+            if (!readings->is_array()) {
+                Bad("\"clock\" should be a list of [reading, readings]");
+            }
+            for (const json& run : *readings) {
+                if (!run.is_array() || run.size() != 2 ||
+                    !(run[0].is_null() || (run[0].is_string() && DateTime::TryParseRoundTrip(
+                                                                     run[0].get<std::string>())))) {
+                    Bad("a \"clock\" entry should be [a time like "
+                        "2027-01-04T20:00:00.0000000Z or null, readings]");
+                }
+                recording.clock.emplace_back(
+                    run[0].is_null() ? std::nullopt
+                                     : std::optional<std::string>(run[0].get<std::string>()),
+                    Whole(run[1], "a clock entry's readings"));
+            }
         }
         for (const json& run : root.at("steps")) {
             if (!run.is_array() || run.size() != 2) {

@@ -13,12 +13,15 @@ namespace Engine {
 
 // A played session in a file, enough to play it again to the same state: how the run was set
 // up (the seed, the picture's size and density, the first scene, the player record it started
-// from), the time of every frame, every raw input event with the frame update that read it,
-// every trip to the background and back, and named checksums of the game's state taken at
-// some frames. The engine gives the checksums no meaning; the program names and computes them.
+// from), every reading of the calendar clock (Engine::WallClock), the time of every frame, every
+// raw input event with the frame update that read it, every trip to the background and back, and
+// named checksums of the game's state taken at some frames. The engine gives the checksums no
+// meaning; the program names and computes them.
 //
-// The file is JSON (format "hotel-recording", version 1); frame times are kept as runs of
-// equal steps, so a fixed-step run costs one entry. Numbers round-trip exactly. Any thread.
+// The file is JSON (format "hotel-recording", version 1); frame times and clock readings are
+// kept as runs of equal ones, so a fixed-step run without a calendar clock costs one entry of
+// each. A recording without "clock" (made before it was kept) read no calendar clock. Numbers
+// round-trip exactly. Any thread.
 class InputRecording {
 public:
     static constexpr int kVersion = 1;
@@ -45,6 +48,9 @@ public:
     double dpi = 0.0;
     int scene = 0;
     std::optional<std::string> record;  // the player record's file as the run found it
+    // The calendar clock's readings in order, as (reading, readings in a row): the time in the
+    // record's round-trip form (DateTime::ToRoundTripString), or nullopt for none.
+    std::vector<std::pair<std::optional<std::string>, std::uint64_t>> clock;
     std::vector<std::pair<double, std::uint64_t>> steps;  // (frame time [s], frames in a row)
     std::vector<Entry> entries;
     std::vector<std::string> sections;  // names of the checksums, in each Check's order
@@ -52,6 +58,8 @@ public:
 
     // Appends one frame's time.
     void AddStep(double step);
+    // Appends one reading of the calendar clock.
+    void AddClockReading(const std::optional<std::string>& reading);
     std::uint64_t FrameCount() const;
 
     std::string ToText() const;

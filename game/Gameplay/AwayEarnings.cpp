@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Services/WallClock.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/Upgrades/Rooms/Room.h"
 
@@ -53,13 +52,8 @@ int32_t AwayEarnings::Earned(double seconds, double ratePerSecond, double share)
     return static_cast<int32_t>(std::min(money, kMax));
 }
 
-int32_t AwayEarnings::EarnedSince(const std::optional<std::string>& saveTime,
-                                  const Hotel& hotel) const {
-    const std::optional<Engine::DateTime> now = Engine::WallClock::Now();
-    if (!now) {
-        return 0;
-    }
-    return Earned(CountedSeconds(saveTime, *now), LiveRate(hotel, _guestCycleSeconds), _share);
+int32_t AwayEarnings::EarnedFor(double seconds, const Hotel& hotel) const {
+    return Earned(seconds, LiveRate(hotel, _guestCycleSeconds), _share);
 }
 
 int32_t AwayEarnings::PerHour(const Hotel& hotel) const {

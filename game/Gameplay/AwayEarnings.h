@@ -35,9 +35,8 @@ public:
     // [money] share * rate * seconds, rounded down, within 0 .. INT32_MAX.
     static int32_t Earned(double seconds, double ratePerSecond, double share);
 
-    // [money] What this hotel earns for a save made at `saveTime`, by the clock now (nothing
-    // without a calendar clock).
-    int32_t EarnedSince(const std::optional<std::string>& saveTime, const Hotel& hotel) const;
+    // [money] What this hotel earns for `seconds` counted away (CountedSeconds).
+    int32_t EarnedFor(double seconds, const Hotel& hotel) const;
     // [money] What an hour away earns this hotel now.
     int32_t PerHour(const Hotel& hotel) const;
 

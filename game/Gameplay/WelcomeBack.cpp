@@ -53,7 +53,7 @@ void WelcomeBack::Offer() {
         return;
     }
     const double seconds = AwayEarnings::CountedSeconds(record.SaveTime, *now);
-    const int32_t amount = _awayEarnings->EarnedSince(record.SaveTime, *game->Hotel());
+    const int32_t amount = _awayEarnings->EarnedFor(seconds, *game->Hotel());
     if (amount <= 0) {
         return;
     }

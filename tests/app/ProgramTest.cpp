@@ -213,6 +213,30 @@ TEST(Program, AReplayMatchesItsRecordingOrSaysWhereItFirstDiffers) {
     }
 }
 
+// A session that read the calendar clock (a welcome-back popup collected) plays again to the
+// same checksums without a clock of its own: the recording keeps every reading.
+TEST(Program, AReplayReadsTheRecordedCalendarClock) {
+    TempFolder data("hotel-program");
+    fs::create_directories(data.Path() / "saves");
+    fs::copy_file(HOTEL_SOURCE_DIR "/tests/fixtures/saves/built.json",
+                  data.Path() / "saves" / "save.json");
+    const fs::path recording = data.Path() / "session.json";
+    const Outcome recorded = RunHotel(
+        "--headless --fixed-dt 0.0166667 --seed 3 --seconds 4 --clock "
+        "2026-12-24T15:20:00.0000000Z --input " HOTEL_SOURCE_DIR
+        "/tests/fixtures/input/welcome-collect.json --data-dir " +
+        data.Path().string() + " --record " + recording.string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    ASSERT_NE(recorded.output.find("welcome back:"), std::string::npos) << recorded.output;
+    EXPECT_NE(Read(recording).find("\"2026-12-24T15:20:00.0000000Z\""), std::string::npos);
+
+    const Outcome replayed = RunHotel("--replay " + recording.string());
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("welcome back:"), std::string::npos) << replayed.output;
+    EXPECT_NE(replayed.output.find("replay: every checksum matched"), std::string::npos)
+        << replayed.output;
+}
+
 TEST(Program, NumbersThatNeverEndARunAreRefused) {
     for (const char* arguments : {"--seconds nan", "--seconds inf", "--fixed-dt nan"}) {
         const Outcome run = RunHotel(std::string("--headless ") + arguments);

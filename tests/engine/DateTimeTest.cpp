@@ -27,6 +27,7 @@
 #include "engine/Services/StartupTimes.h"
 #include "engine/Services/TextEncoding.h"
 #include "engine/Services/TextFile.h"
+#include "engine/Services/WallClock.h"
 #include "tests/TempFolder.h"
 #include "tests/engine/ScopedEnv.h"
 
@@ -194,6 +195,33 @@ TEST_F(DateTimeZoneTest, NowIsLocalAndUtcNowIsUtc) {
     EXPECT_LE(before.UtcTicks(), now.UtcTicks());
     EXPECT_LE(now.UtcTicks(), after.UtcTicks());
     EXPECT_GT(before.Year(), 2020);
+}
+
+// A replay gives back a recorded run's calendar readings in their order, runs of equal ones
+// counted out, and none past the last; the listener sees every reading, whatever its source.
+TEST(WallClock, GivesRecordedReadingsBackInOrderAndTellsTheListenerOfEach) {
+    const DateTime evening = DateTime::FromUtcFields(2027, 1, 4, 20, 0, 0);
+    const DateTime later = DateTime::FromUtcFields(2027, 1, 4, 21, 30, 0);
+    std::vector<WallClock::Reading> heard;
+    WallClock::SetListener(
+        [&heard](const WallClock::Reading& reading) { heard.push_back(reading); });
+    WallClock::UseReadings({{evening, 2}, {std::nullopt, 1}, {later, 1}});
+    std::vector<WallClock::Reading> read;
+    for (int i = 0; i < 6; ++i) {
+        read.push_back(WallClock::Now());
+    }
+    const std::vector<WallClock::Reading> expected = {evening, evening,      std::nullopt,
+                                                      later,   std::nullopt, std::nullopt};
+    EXPECT_EQ(read, expected);
+    WallClock::UseFixed(later);
+    EXPECT_EQ(WallClock::Now(), later);
+    WallClock::UseNone();
+    EXPECT_EQ(WallClock::Now(), std::nullopt);
+    WallClock::SetListener({});
+    WallClock::Now();
+    std::vector<WallClock::Reading> all = expected;
+    all.insert(all.end(), {later, std::nullopt});
+    EXPECT_EQ(heard, all);
 }
 
 }  // namespace

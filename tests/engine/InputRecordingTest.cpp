@@ -99,6 +99,11 @@ TEST(InputRecording, ATextReadsBackAsTheSameRecording) {
     recording.dpi = 420.5;
     recording.scene = 1;
     recording.record = "{\n  \"Money\": 60\n}";
+    for (const char* reading : {"2027-01-04T20:00:00.0000000Z", "2027-01-04T20:00:00.0000000Z",
+                                "2027-01-04T21:00:00.5000000+01:00", ""}) {
+        recording.AddClockReading(*reading ? std::optional<std::string>(reading) : std::nullopt);
+    }
+    EXPECT_EQ(recording.clock.size(), 3u) << "equal readings in a row are one run";
     for (const double step : {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.1, 1.0 / 60}) {
         recording.AddStep(step);
     }
@@ -144,6 +149,9 @@ TEST(InputRecording, TextsThatAreNoRecordingAreRefusedWithTheReason) {
         {head + R"("entries": [], "checks": [[1, 0.1, ["12", "34"]]]})", "one checksum per"},
         {head + R"("entries": [], "checks": [[1, 0.1, ["123"]]]})", "16 hexadecimal"},
         {head + R"("entries": []})", "checks"},
+        {head + R"("clock": [["tomorrow", 1]], "entries": [], "checks": []})", "a time like"},
+        {head + R"("clock": [[null]], "entries": [], "checks": []})", "a time like"},
+        {head + R"("clock": [[null, -2]], "entries": [], "checks": []})", "readings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
