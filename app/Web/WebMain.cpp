@@ -22,6 +22,7 @@
 #include "engine/Services/Log.h"
 #include "engine/Services/Paths.h"
 #include "engine/Services/PersistentStorage.h"
+#include "engine/Services/WallClock.h"
 #include "engine/World/World.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/StateDump.h"
@@ -168,6 +169,8 @@ EMSCRIPTEN_KEEPALIVE const char* HotelFrameTimes() {
 
 int main() {
     Paths::SetDataFolderName(kDataFolderName);
+    // A player's page: the time away is read from the machine's clock.
+    WallClock::UseSystemClock();
     World::RegisterEngineComponents();
     RegisterGameTypes();
 
