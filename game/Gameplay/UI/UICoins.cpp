@@ -37,7 +37,8 @@ void UICoins::Update(float deltaTime) {
     // Eased out, so the last coins arrive slowly.
     const double t = counted_ / countSeconds_;
     const double eased = 1.0 - (1.0 - t) * (1.0 - t);
-    Show(countFrom_ + static_cast<int64_t>(std::floor(eased * (int64_t{target} - countFrom_))));
+    Show(countFrom_ + static_cast<int64_t>(
+                          std::floor(eased * static_cast<double>(int64_t{target} - countFrom_))));
 }
 
 void UICoins::Show(int64_t money) {
