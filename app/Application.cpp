@@ -13,6 +13,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputScriptPlayer.h"
+#include "engine/Platform/Vibration.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneCheck.h"
@@ -130,6 +131,18 @@ int Application::Run() {
         return 2;
     }
     const bool headless = world->GetDisplay()->IsHeadless();
+    // A window looks for a device that vibrates and lets go of it when the run ends; a
+    // headless run has nothing to shake.
+    struct WindowVibration {
+        explicit WindowVibration(bool probe) {
+            if (probe) {
+                Vibration::Probe();
+            }
+        }
+        ~WindowVibration() { Vibration::Close(); }
+        WindowVibration(const WindowVibration&) = delete;
+        WindowVibration& operator=(const WindowVibration&) = delete;
+    } vibration(!headless);
     if (headless) {  // nobody sees a headless picture but its screenshots
         world->GetRenderer()->DrawOnlyWhen([&] {
             return std::any_of(parts.begin(), parts.end(),

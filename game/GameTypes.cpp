@@ -9,6 +9,7 @@
 #include "game/Core/DublicatedComponentsSolver/Register/DuplicatedComponentRegister.h"
 #include "game/Core/Save/GameSaver.h"
 #include "game/Core/Save/GameSaverConfig.h"
+#include "game/Core/Settings/SettingsService.h"
 #include "game/Core/Startup.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/AwayEarnings.h"
@@ -21,6 +22,7 @@
 #include "game/Gameplay/Game.h"
 #include "game/Gameplay/Hotel.h"
 #include "game/Gameplay/ProgressBarController.h"
+#include "game/Gameplay/SettingsMenu.h"
 #include "game/Gameplay/Tutorials/ElementHighlightController.h"
 #include "game/Gameplay/Tutorials/Tutorial.h"
 #include "game/Gameplay/Tutorials/TutorialWords.h"
@@ -28,6 +30,7 @@
 #include "game/Gameplay/UI/UICoins.h"
 #include "game/Gameplay/UI/UIExp.h"
 #include "game/Gameplay/UI/UILocationTransition.h"
+#include "game/Gameplay/UI/UISettingsPanel.h"
 #include "game/Gameplay/UI/UIWelcomeBack.h"
 #include "game/Gameplay/UpgradePoolAnimation.h"
 #include "game/Gameplay/Upgrades/CarUpgradableItem.h"
@@ -54,6 +57,7 @@
 #include "game/Utils/EnergyAlert.h"
 #include "game/Utils/EventBlocker/EventSystemIntreruption.h"
 #include "game/Utils/LookCamera.h"
+#include "game/Utils/MusicPlayer.h"
 #include "game/Utils/PopupBackKey.h"
 #include "game/Utils/PopupBase.h"
 #include "game/Utils/RewardAnimation.h"
@@ -102,6 +106,10 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<Gameplay::UI::UIWelcomeBack>();
     Engine::TypeRegistry::Register<Gameplay::AwayEarnings>();
     Engine::TypeRegistry::Register<Gameplay::WelcomeBack>();
+    Engine::TypeRegistry::Register<Gameplay::UI::UISettingsPanel>();
+    Engine::TypeRegistry::Register<Gameplay::SettingsMenu>();
+    Engine::TypeRegistry::Register<Core::Settings::SettingsService>();
+    Engine::TypeRegistry::Register<Utils::MusicPlayer>();
     Engine::TypeRegistry::Register<Gameplay::UI::UIExp>();
     Engine::TypeRegistry::Register<Gameplay::UI::UICelebration>();
     Engine::TypeRegistry::Register<Gameplay::UI::UILocationTransition>();

@@ -25,16 +25,16 @@ game_layers=(
   # 1. the scene-service base, unique identifiers and the resolution of duplicated components
   "Core/Singleton Core/DataAssets Core/DublicatedComponentsSolver"
   # 2. the record: the player's progress and the saved record of one area
-  "Core/State/UserState Gameplay/Upgrades/UpgradableData"
+  "Core/State/UserState Gameplay/Upgrades/UpgradableData Core/Settings/PlayerSettings"
   # 3. the save store: files and their configuration, for a record of any type it is given
   "Core/Save/LocalStorageDataSaver Core/Save/GameSaverConfig"
   # 4. the record's keepers: the service that loads and saves it, the one that holds it, and the
   #    start-up
-  "Core/Save/GameSaver Core/State Core/Startup"
+  "Core/Save/GameSaver Core/State Core/Startup Core/Settings"
   # 5. the map's camera and the effects the simulation plays
   "WorldMap/WorldMapCameraController WorldMap/IWorldCameraUpdatedListener WorldMap/WorldMapFollow
    Utils/IDisposable Utils/Extensions Utils/LookCamera Utils/WaveAnimation Utils/RewardAnimation
-   Utils/RewardEffectItem Utils/SFXGamePlayer Utils/CoinFlight"
+   Utils/RewardEffectItem Utils/SFXGamePlayer Utils/CoinFlight Utils/MusicPlayer"
   # 6. the hotel and its characters: areas, items, rooms, the line, cars, guests, cleaners
   "Gameplay/Hotel Gameplay/HotelStats Gameplay/CharactersQueue Gameplay/Car
    Gameplay/ProgressBarController Gameplay/Core Gameplay/Character Gameplay/Upgrades
@@ -47,7 +47,7 @@ game_layers=(
   # 9. the map: touch pan and pinch, and the camera's scripted moves
   "WorldMap"
   # 10. the flow: the game controller, the tutorial, the state dump, the type registry
-  "Gameplay/Game Gameplay/StateDump Gameplay/Tutorials Gameplay/WelcomeBack GameTypes"
+  "Gameplay/Game Gameplay/StateDump Gameplay/Tutorials Gameplay/WelcomeBack Gameplay/SettingsMenu GameTypes"
 )
 
 # Sets `layer` to the index of the game layer of a path below game/ (a file, with or without

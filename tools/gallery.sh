@@ -94,3 +94,6 @@ shot hotel-second tests/fixtures/saves/second-hotel.json 25 540x960
 clock=2026-12-24T15:20:00.0000000Z
 shot welcome-back "$built" 2.5 540x960
 clock=""
+
+# The settings panel over the built hotel, opened from the HUD's gear.
+shot settings "$built" 3.5 540x960 2.0:"Settings Button"

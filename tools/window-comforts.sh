@@ -4,6 +4,10 @@
 # folder and its log:
 #   1. the built hotel (tests/fixtures/saves/built.json, saved 2026-12-24 12:00 UTC) with the
 #      clock at 15:20: the welcome-back popup offers 3 h 20 min of earnings; Collect takes them.
+#   2. past the tutorial: the HUD's gear, the music and battery-saver toggles, the close
+#      control; the settings file holds them; then a second run on the same data folder opens
+#      the panel again (its toggles show what was saved) and Escape closes it.
+#   3. past the tutorial: the gear, then "Play the tutorial again": the tutorial circles Room 1.
 # Needs xvfb and xdotool (apt-get install -y xvfb xdotool) and a built build/release/hotel.
 # Screenshots every 0.5 s land in the given folder.
 set -euo pipefail
@@ -15,7 +19,8 @@ mkdir -p "$out"
 . tools/xvfb-window.sh
 start_xvfb "$display"
 
-# play NAME SAVE SECONDS CLOCK STEPS...: as in tools/window-panels.sh, a step is a click at
+# play NAME SAVE SECONDS CLOCK STEPS...: SAVE is a record, or the data folder of an earlier run
+# to go on from; as in tools/window-panels.sh, a step is a click at
 # "x,y" in window pixels of the 540 x 960 window (top-left origin), "key:NAME" or
 # "wait:SECONDS"; a click or key is followed by one second, and the first step comes at 2 s.
 play() {
@@ -24,7 +29,11 @@ play() {
   local data="$out/$name/data"
   rm -rf "$out/$name"
   mkdir -p "$data/saves" "$out/$name/shots"
-  [ -n "$save" ] && cp "$save" "$data/saves/save.json"
+  if [ -d "$save" ]; then
+    cp -r "$save/." "$data/"  # a data folder of an earlier run
+  elif [ -n "$save" ]; then
+    cp "$save" "$data/saves/save.json"
+  fi
   build/release/hotel --seconds "$seconds" --data-dir "$data" --clock "$clock" \
     --screenshot-every 0.5 "$out/$name/shots" 2>"$out/$name/log" &
   local game=$! window
@@ -39,7 +48,7 @@ play() {
   done
   wait "$game"
   echo "== $name"
-  grep -E 'welcome back|settings|music' "$out/$name/log" || true
+  grep -E 'welcome back|settings|music|tutorial|vibration|warning|error' "$out/$name/log" || true
   python3 - "$data" <<'PY'
 import json, os, sys
 save = json.load(open(os.path.join(sys.argv[1], "saves", "save.json")))
@@ -52,3 +61,10 @@ PY
 
 # Back after 3 h 20 min: the popup, then Collect.
 play welcome-back tests/fixtures/saves/built.json 7 2026-12-24T15:20:00.0000000Z wait:1 270,624
+# The gear, Music, Battery saver, the close control; then the gear again and Escape.
+play settings tests/fixtures/saves/tutorial-passed.json 8 2026-12-24T12:00:00.0000000Z \
+  500,97 390,412 390,582 462,237
+play settings-again "$out/settings/data" 6 2026-12-24T12:00:00.0000000Z 500,97 key:Escape
+# The gear, then the tutorial again.
+play tutorial-again tests/fixtures/saves/tutorial-passed.json 7 2026-12-24T12:00:00.0000000Z \
+  500,97 270,711

@@ -115,8 +115,11 @@ std::optional<std::string> MonkeyChecks::Panels(const Engine::Runtime& runtime, 
     }
     const double elapsed = time - lastTime_;
     lastTime_ = time;
-    if (openPanel_.empty() || view.uiBlocked) {
-        return std::nullopt;  // a blocked interface's time does not count
+    // A blocked interface's time does not count, nor one held to a single control: a tutorial
+    // played again from the settings waits for the press of the button it frames.
+    const bool heldToOne = Engine::EventSystem::IsOn() && !Engine::EventSystem::TakesAllInput();
+    if (openPanel_.empty() || view.uiBlocked || heldToOne) {
+        return std::nullopt;
     }
     if (askedFor_ < 0.0 && time - openedAt_ >= kOpenSeconds) {
         askedFor_ = 0.0;

@@ -16,6 +16,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Platform/Vibration.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/ScreenPoint.h"
@@ -197,6 +198,7 @@ int main() {
              page.world->Failure().value_or(std::string("the first scene did not load")));
         return 1;
     }
+    Vibration::Probe();  // the page's navigator.vibrate, where the browser has it
     if (const Scene* first = page.world->GetRuntime().ActiveScene()) {
         page.firstScene = first->Name();
     }

@@ -153,7 +153,8 @@ bool AudioDevice::Owns(Voice voice) const {
            channelSerials_[static_cast<std::size_t>(voice.channel)] == voice.serial;
 }
 
-AudioDevice::Voice AudioDevice::Play(std::string_view clipPath, float volume, Voice replace) {
+AudioDevice::Voice AudioDevice::Play(std::string_view clipPath, float volume, Voice replace,
+                                     bool loop) {
     Settle(false);
     if (!open_ || clipPath.empty()) {
         return {};
@@ -178,7 +179,7 @@ AudioDevice::Voice AudioDevice::Play(std::string_view clipPath, float volume, Vo
         return {};
     }
     Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         return {};
     }
     ++starts_;
@@ -195,6 +196,22 @@ void AudioDevice::Stop(Voice voice) {
     if (Owns(voice)) {
         Mix_HaltChannel(voice.channel);
     }
+}
+
+void AudioDevice::Pause(Voice voice) {
+    if (Owns(voice)) {
+        Mix_Pause(voice.channel);
+    }
+}
+
+void AudioDevice::Resume(Voice voice) {
+    if (Owns(voice)) {
+        Mix_Resume(voice.channel);
+    }
+}
+
+bool AudioDevice::IsPaused(Voice voice) const {
+    return Owns(voice) && Mix_Paused(voice.channel) != 0;
 }
 
 void AudioDevice::SetVolume(Voice voice, float volume) {

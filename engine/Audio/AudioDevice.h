@@ -55,13 +55,19 @@ public:
     // Waits until the opening in the background (if any) is over.
     void WaitUntilOpened();
 
-    // Starts the clip (a path under the assets folder, WAV or OGG) once at `volume` (0..1).
-    // When `replace` still sounds, its channel is cut and reused (a restart); otherwise the
-    // first free channel takes it. Returns an empty voice when nothing started.
-    Voice Play(std::string_view clipPath, float volume, Voice replace);
+    // Starts the clip (a path under the assets folder, WAV or OGG) at `volume` (0..1), once,
+    // or over and over with `loop` until stopped. When `replace` still sounds, its channel is
+    // cut and reused (a restart); otherwise the first free channel takes it. Returns an empty
+    // voice when nothing started.
+    Voice Play(std::string_view clipPath, float volume, Voice replace, bool loop = false);
     Voice Play(std::string_view clipPath, float volume) { return Play(clipPath, volume, Voice{}); }
     bool IsPlaying(Voice voice) const;
     void Stop(Voice voice);
+    // Holds the voice where it is, and lets it go on from there; a paused voice still counts
+    // as playing.
+    void Pause(Voice voice);
+    void Resume(Voice voice);
+    bool IsPaused(Voice voice) const;
     void SetVolume(Voice voice, float volume);
 
     // Channels sounding now.

@@ -49,7 +49,7 @@ void AudioSource::Play() {
     ++plays_;
     AudioDevice* device = Device();
     if (device && HasClip(clip_)) {
-        voice_ = device->Play(clip_.path, volume_, voice_);
+        voice_ = device->Play(clip_.path, volume_, voice_, loop_);
     }
 }
 
@@ -68,6 +68,23 @@ void AudioSource::Stop() {
     voice_ = {};
 }
 
+void AudioSource::Pause() {
+    if (AudioDevice* device = AudioDevice::Current()) {
+        device->Pause(voice_);
+    }
+}
+
+void AudioSource::UnPause() {
+    if (AudioDevice* device = AudioDevice::Current()) {
+        device->Resume(voice_);
+    }
+}
+
+bool AudioSource::IsPaused() const {
+    const AudioDevice* device = AudioDevice::Current();
+    return device && device->IsPaused(voice_);
+}
+
 bool AudioSource::IsPlaying() const {
     const AudioDevice* device = AudioDevice::Current();
     return device && device->IsPlaying(voice_);
@@ -81,6 +98,7 @@ void AudioSource::VisitFields(FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("clip", clip_);
     visitor("volume", volume_);
+    visitor("loop", loop_);
     volume_ = ClampVolume(volume_);
 }
 

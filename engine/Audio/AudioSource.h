@@ -11,6 +11,7 @@ namespace Engine {
 // A place sounds play from, on a scene object. Designer fields:
 //   clip     its own clip (WAV or OGG under the assets folder), for Play
 //   volume   0..1, for its own clip and, times each call's scale, for its one-shots
+//   loop     its own clip starts over at its end until stopped (music)
 // Play starts its own clip, cutting and restarting it when it still sounds; PlayOneShot starts
 // any clip on a channel of its own, overlapping whatever already plays. Sounds go to the
 // current AudioDevice; without one, or while the source is not active and enabled, nothing
@@ -29,6 +30,11 @@ public:
     void PlayOneShot(const AssetRef& clip, float volumeScale = 1.0f);
     // Stops its own clip.
     void Stop();
+    // Holds its own clip where it is, and goes on from there.
+    void Pause();
+    void UnPause();
+    bool IsPaused() const;
+    bool Loop() const { return loop_; }
     // Whether its own clip sounds now.
     bool IsPlaying() const;
 
@@ -49,6 +55,7 @@ private:
 
     AssetRef clip_{AssetKind::AudioClip};
     float volume_ = 1.0f;
+    bool loop_ = false;
     AudioDevice::Voice voice_;
     std::uint64_t plays_ = 0;
     std::uint64_t oneShots_ = 0;

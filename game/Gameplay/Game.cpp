@@ -14,12 +14,14 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
+#include "engine/Platform/Vibration.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Screen.h"
 #include "engine/Services/Log.h"
 #include "engine/Tasks/Waits.h"
 #include "engine/Tween/Easing.h"
 #include "engine/UI/UiHitTest.h"
+#include "game/Core/Settings/SettingsService.h"
 #include "game/Core/State/GamePlayState.h"
 #include "game/Gameplay/UI/UserStateDisplay.h"
 #include "game/Gameplay/Upgrades/PurchaseRule.h"
@@ -88,7 +90,7 @@ void Game::CheckFields(const FieldProblemReport& report) const {
 }
 
 void Game::Start() {
-    Engine::Runtime::Current().SetTargetFrameRate(120);
+    Engine::Runtime::Current().SetTargetFrameRate(::Core::Settings::SettingsService::FrameRate());
     _castEnabled = true;
     lastSaved_ = PlayState().UserState();  // what the file holds
     lastSaved_->SaveTime.reset();
@@ -424,6 +426,9 @@ void Game::AddExp() {
 
 void Game::OnHotelPurchased() {
     UpdateEnergyLabel();
+    if (::Core::Settings::SettingsService::Get().Vibration) {
+        Engine::Vibration::Pulse(kPurchasePulseMs);
+    }
 }
 
 void Game::OnHotelCompleted() {

@@ -110,6 +110,9 @@ public:
     // Seconds of play between the saves that keep a crash from losing much: one is asked for
     // only when the record (with the hotel's area records) differs from the last one saved.
     static constexpr double kPeriodicSaveSeconds = 30.0;
+    // [ms] The short vibration of a purchase (an item's level or an area's unlock), where the
+    // device can vibrate and the player's settings allow it.
+    static constexpr int kPurchasePulseMs = 40;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
     // Invalid scene data: an empty level list, an empty entry in it, or a hotel without an

@@ -1,16 +1,22 @@
 #include "game/Utils/SFXGamePlayer.h"
 
+#include "game/Core/Settings/SettingsService.h"
+
 namespace Utils {
 
 namespace {
+bool EffectsOn() {
+    return Core::Settings::SettingsService::Get().SoundEffects;
+}
+
 void PlayOwnClip(const Engine::Ref<Engine::AudioSource>& source) {
-    if (source) {
+    if (source && EffectsOn()) {
         source->Play();
     }
 }
 
 void PlayOneShot(const Engine::Ref<Engine::AudioSource>& source, const Engine::AssetRef& clip) {
-    if (source) {
+    if (source && EffectsOn()) {
         source->PlayOneShot(clip);
     }
 }

@@ -10,7 +10,8 @@ namespace Utils {
 
 // The scene's game sounds, reached through Instance(). Each sound has its own source; the two
 // that come in bursts (money, purchases) play their clip as one-shots, so that they overlap,
-// and the others restart their source's own clip. A source left unset plays nothing.
+// and the others restart their source's own clip. A source left unset plays nothing, and none
+// plays while the player's settings turn sound effects off.
 class SFXGamePlayer : public Core::Singleton::Singleton<SFXGamePlayer> {
 public:
     // Money earned: `_coinsClip` as a one-shot on `_coins`.
