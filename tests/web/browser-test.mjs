@@ -1,8 +1,9 @@
 // Plays the browser build (build/web) in Debian's chromium, headless, served from 127.0.0.1 by a
-// plain static server: at a phone's size by touch (the tutorial, a purchase, a reload that keeps
-// the progress, a pinch), at a desktop size by mouse (the tutorial, the wheel, Escape), with a
-// damaged save in storage, with storage that refuses writes, with a commit cut off half-way,
-// and without WebAssembly or WebGL. Writes screenshots and the figures to build/web-test/.
+// plain static server: at a phone's size by touch (the tutorial, a purchase, the settings in
+// storage, a reload that keeps the progress, a pinch), at a desktop size by mouse (the
+// tutorial, the wheel, Escape), with a damaged save in storage, with storage that refuses
+// writes, with a commit cut off half-way, and without WebAssembly or WebGL. Writes screenshots
+// and the figures to build/web-test/.
 // Exits 1 on any failure.
 //   node tests/web/browser-test.mjs [--only NAME]
 import {createServer} from 'node:http';
@@ -361,6 +362,26 @@ async function phoneRun(browser, base) {
   check(stored.Money === hiddenMoney, `hidden, the game has saved (${stored.Money} coins stored, ${hiddenMoney} in play)`);
   await other.close();
   await page.bringToFront();
+
+  // The HUD's gear opens the settings; turning the music off writes the settings file beside
+  // the record into the browser's storage at once, and the close control closes the panel.
+  const gear = await pointOf(page, 'Settings Button');
+  check(gear !== null, 'the HUD shows the settings gear');
+  if (gear) {
+    await tap(gear);
+    const music = await until('the settings panel', () => pointOf(page, 'Music Toggle'), 5000);
+    await sleep(500);  // the panel's fade-in
+    await tap(music);
+    await settled(page);
+    const records = await storageRecords(page);
+    const settingsKey = Object.keys(records).find((key) => key.endsWith('/settings.json'));
+    const settings = settingsKey ? JSON.parse(records[settingsKey]) : null;
+    check(settings !== null && settings.Music === false && settings.SoundEffects === true,
+          `the settings land in the browser's storage (${settingsKey ? records[settingsKey].replace(/\s+/g, ' ') : 'none'})`);
+    await tap(await pointOf(page, 'Settings Close'));
+    check(await within(5000, async () => !(await pointOf(page, 'Music Toggle'))),
+          'the settings panel closes');
+  }
 
   // A reload finds the progress: the purchase, and the money earned since the last save, which
   // the page saves as it is left.
