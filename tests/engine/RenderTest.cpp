@@ -1,8 +1,37 @@
 #include "tests/engine/RenderFixture.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+#endif
+
 using namespace Engine;
 
 namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+// Once SDL unloads Mesa's driver, the leak check at the program's exit may read the driver's
+// stale thread-local block and crash (gcc 12's sanitizer on this glibc), failing a test that
+// passed. The drivers loaded so far are kept in memory until the end.
+void KeepGlDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/")) {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) {
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+#endif
 
 // --- The picture's size and density ----------------------------------------------------------
 
@@ -146,6 +175,9 @@ protected:
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no offscreen window: " << e.what();
         }
+#ifdef __SANITIZE_ADDRESS__
+        KeepGlDriversLoaded();
+#endif
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(display->NativeRenderer(), &info) != 0 ||
             (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
