@@ -9,12 +9,10 @@ output is the same byte for byte on every run: `tools/make-music.py [--check]`.
 """
 
 import argparse
-import io
+import importlib.util
 import math
 import pathlib
-import struct
 import sys
-import wave
 
 RATE = 22050
 BEAT = 0.6  # seconds: 100 beats a minute
@@ -69,15 +67,12 @@ def music():
 
 
 def encode(samples):
-    top = max(abs(s) for s in samples) or 1.0
-    frames = b"".join(struct.pack("<h", int(round(s / top * PEAK * 32767))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(frames)
-    return buffer.getvalue()
+    # The effects' own encoder, so both make the same kind of file; the music at its own peak.
+    spec = importlib.util.spec_from_file_location(
+        "make_sounds", pathlib.Path(__file__).resolve().parent / "make-sounds.py")
+    sounds = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(sounds)
+    return sounds.encode(samples, PEAK)
 
 
 def main():
